@@ -1,0 +1,57 @@
+// Starts Quillmark: the command-line export, or the main window, its start-up and the event loop.
+#include "mainwindow/ExportCommand.h"
+#include "mainwindow/qt/FormMain.h"
+#include "platform/FileIO.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// Option lines need no window system, so they run before Qt is started.
+int RunOptions(const qm::ExportParse& parsed) {
+    if (!parsed.request) {
+        std::cerr << "quillmark: " << parsed.error << "\n";
+        return 2;
+    }
+    qm::ExportIo io;
+    io.readFile = [](const std::string& path, std::string& error) -> std::optional<std::string> {
+        qm::platform::ReadResult r = qm::platform::ReadWholeFile(path);
+        if (!r.error.empty()) {
+            error = r.error;
+            return std::nullopt;
+        }
+        return std::move(r.bytes);
+    };
+    io.writeFile = [](const std::string& path, const std::string& bytes) {
+        return qm::platform::WriteFileSafely(path, bytes);
+    };
+    io.writeStdout = [](const std::string& bytes) {
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        std::fflush(stdout);
+    };
+    io.writeStderr = [](const std::string& line) { std::cerr << line << "\n"; };
+    io.configPath = qm::platform::ProgramFilePath("Config.cfg");
+    io.functionsPath = qm::platform::ProgramFilePath("Functions.lst");
+    return qm::RunExport(*parsed.request, io);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const qm::ExportParse parsed = qm::ParseExportCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.isOption)
+        return RunOptions(parsed);
+
+    // Qt takes its own options (-platform, -style, ...) out of argv first; what is
+    // left after the program name is the file to open.
+    QApplication app(argc, argv);
+    qm::FormMain form;
+    form.SetCommandLine(qm::platform::CommandLineTail(argc, argv));
+    form.Load();
+    form.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,216 @@
+// Speed of whole-document colouring (as on opening a file) and of a keystroke's recolouring, beside a plain
+// byte scan.
+#include "editor/ColourEngine.h"
+#include "editor/HeadlessTextBox.h"
+#include "editor/Vocabulary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> CorpusFiles(const fs::path& root, const std::string& ext1, const std::string& ext2) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return files;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const auto ext = it->path().extension();
+        if (it->is_regular_file(ec) && (ext == ext1 || ext == ext2)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The 405 functions the POL modules declare, in file order; made-up names when the corpus is absent.
+const std::vector<std::string>& Catalogue() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        const std::regex declaration(R"(^([A-Za-z_][A-Za-z0-9_]*)\s*\()");
+        for (const fs::path& f : CorpusFiles(fs::path(QM_CORPUS_DIR) / "modules", ".em", ".em")) {
+            std::ifstream in(f, std::ios::binary);
+            std::smatch m;
+            for (std::string line; std::getline(in, line);)
+                if (std::regex_search(line, m, declaration)) out.push_back(m[1]);
+        }
+        if (out.empty()) {
+            static const char* const verbs[] = {"Get",  "Set",  "Send", "Create", "Destroy",
+                                                "Find", "Move", "List", "Erase"};
+            static const char* const nouns[] = {
+                "Obj",    "Item",    "Mobile", "Gump",    "Property", "Skill",     "Region",    "Account",
+                "Guild",  "Party",   "Packet", "Target",  "Config",   "Data",      "Event",     "Timer",
+                "Map",    "Sound",   "Effect", "String",  "Name",     "Attribute", "Vital",     "Boat",
+                "Multi",  "Storage", "Script", "Message", "Menu",     "Container", "Equipment", "Spell",
+                "Light",  "Weather", "Season", "Path",    "Los",      "Coord",     "Book",      "Prompt",
+                "Cursor", "Html",    "File",   "Unicode", "Math"};
+            for (const char* noun : nouns)
+                for (const char* verb : verbs)
+                    if (out.size() < 405) out.push_back(std::string(verb) + noun);
+        }
+        return out;
+    }();
+    return names;
+}
+
+std::string GeneratedScripts() {
+    const std::vector<std::string>& names = Catalogue();
+    std::string s;
+    for (std::size_t i = 0; s.size() < (1u << 20); ++i) {
+        const std::string& f = names[i % names.size()];
+        s += "// helper " + std::to_string(i) + " calls " + f + "\n";
+        s += "function Helper" + std::to_string(i) + "(who, byref amount := 0)\n";
+        s += "\tvar total := " + f + "(who, \"gold\") + amount * " + std::to_string(i % 97) + ";\n";
+        s +=
+            "\tif (total > 1000) /* too much */\n\t\tSendSysMessage(who, \"Too much: \" + total);\n\tendif\n";
+        s += "\treturn total;\nendfunction\n\n";
+    }
+    return s;
+}
+
+// The distribution's scripts one after another with CR LF breaks, repeated up to size.
+std::string Script(std::size_t size) {
+    static const std::string raw = [] {
+        std::string all;
+        for (const fs::path& f : CorpusFiles(fs::path(QM_CORPUS_DIR) / "classicdistro", ".src", ".inc"))
+            all += ReadFile(f);
+        return all.empty() ? GeneratedScripts() : all;
+    }();
+    std::string out;
+    out.reserve(size + 2);
+    while (out.size() < size)
+        for (std::size_t i = 0; i < raw.size() && out.size() < size; ++i) {
+            if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) out += '\r';
+            out += raw[i];
+        }
+    out.resize(size);
+    return out;
+}
+
+qm::Vocabulary VocabularyWith(std::size_t functions) {
+    qm::Vocabulary v;
+    v.SetDefaults();
+    std::string list;
+    const std::vector<std::string>& names = Catalogue();
+    for (std::size_t k = 0; k < functions && k < names.size(); ++k)
+        list += (k ? "," : "") + names[k];
+    v.SetSTR_Funciones(list);
+    return v;
+}
+
+// The chunk CheckSyntax takes for a span: e - r + 1 characters of Text + CR LF from r, then CR LF.
+std::string ChunkOf(const qm::RichTextBox& box, const qm::ColourSpan& span) {
+    std::string chunk = box.TextRange(span.r - 1, span.e - span.r + 1);
+    if (span.e > box.TextLength()) chunk += '\r';
+    return chunk + "\r\n";
+}
+
+void SetRates(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+    // Seconds per gigabyte read as milliseconds per megabyte.
+    state.counters["ms_per_MB"] = benchmark::Counter(
+        double(bytes) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Opening a file: text set, caret at the end, the span from the first line to the
+// last, cleared, and coloured whole. Args: megabytes, catalogue functions.
+void BM_WholeDocument(benchmark::State& state) {
+    const std::string text = Script(std::size_t(state.range(0)) << 20);
+    const qm::Vocabulary v = VocabularyWith(std::size_t(state.range(1)));
+    qm::HeadlessTextBox box;
+    qm::ColourEngine engine;
+    for (auto _ : state) {
+        box.SetText(text);
+        box.SetSelStart(box.TextLength());
+        const qm::ColourSpan span = qm::SpanToRecolour(box, 0);
+        box.SetSelStart(span.r - 1);
+        box.SetSelLength(span.e - span.r + 1);
+        box.SetSelColor(v.RGB_NORMAL);
+        engine.ColorText(box, ChunkOf(box, span), span.r, v);
+        benchmark::DoNotOptimize(box.Colours().data());
+    }
+    SetRates(state, text.size());
+    state.counters["paints_per_KB"] = double(engine.LastPaintCount()) * 1024.0 / double(text.size());
+}
+BENCHMARK(BM_WholeDocument)
+    ->Args({1, 40})
+    ->Args({1, 405})
+    ->Args({10, 40})
+    ->Args({10, 405})
+    ->Unit(benchmark::kMillisecond);
+
+// ColorText alone on a chunk already taken from the box.
+void BM_ColorTextOnly(benchmark::State& state) {
+    const std::string text = Script(std::size_t(state.range(0)) << 20);
+    const qm::Vocabulary v = VocabularyWith(std::size_t(state.range(1)));
+    qm::HeadlessTextBox box;
+    box.SetText(text);
+    const std::string chunk = text + "\r\n";
+    qm::ColourEngine engine;
+    for (auto _ : state) {
+        engine.ColorText(box, chunk, 1, v);
+        benchmark::DoNotOptimize(box.Colours().data());
+    }
+    SetRates(state, text.size());
+}
+BENCHMARK(BM_ColorTextOnly)->Args({1, 40})->Args({1, 405})->Args({10, 405})->Unit(benchmark::kMillisecond);
+
+// The yardstick: one pass that looks at every byte, classifying it as a word
+// character or not (a branch per byte, as a hand-written tokenizer has) and
+// counting word runs.
+void BM_RawScan(benchmark::State& state) {
+    const std::string text = Script(std::size_t(state.range(0)) << 20);
+    for (auto _ : state) {
+        std::size_t runs = 0;
+        bool inWord = false;
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c >= 65 && c <= 122) {
+                if (!inWord) {
+                    ++runs;
+                    inWord = true;
+                }
+            } else {
+                inWord = false;
+            }
+        }
+        benchmark::DoNotOptimize(runs);
+    }
+    SetRates(state, text.size());
+}
+BENCHMARK(BM_RawScan)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the middle of a 1 MB document: the span of one line, cleared and coloured.
+void BM_Keystroke(benchmark::State& state) {
+    const std::string text = Script(1u << 20);
+    const qm::Vocabulary v = VocabularyWith(405);
+    qm::HeadlessTextBox box;
+    box.SetText(text);
+    const std::int32_t caret = box.LineStartOf(box.TextLength() / 2) + 3;
+    qm::ColourEngine engine;
+    for (auto _ : state) {
+        box.SetSelStart(caret);
+        const qm::ColourSpan span = qm::SpanToRecolour(box, caret);
+        box.SetSelStart(span.r - 1);
+        box.SetSelLength(span.e - span.r + 1);
+        box.SetSelColor(v.RGB_NORMAL);
+        engine.ColorText(box, ChunkOf(box, span), span.r, v);
+        benchmark::DoNotOptimize(box.Colours().data());
+    }
+}
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,349 @@
+// Speed of the Qt rich text box: caret and colour calls on small and huge scripts, and loading, colouring and
+// first paint of 1 MB.
+#include "editor/qt/QtRichTextBox.h"
+
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qm::Colour;
+using qm::QtRichTextBox;
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Line breaks of any kind as CR LF, as the editor holds them.
+void AppendCrLf(std::string_view s, std::string& out) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else if (s[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += s[i];
+        }
+    }
+}
+
+// The distribution's scripts in a fixed order, joined with CR LF breaks; a
+// generated script when the corpus is absent.
+const std::string& Source() {
+    static const std::string text = [] {
+        namespace fs = std::filesystem;
+        std::string all;
+        const fs::path root = fs::path(QM_CORPUS_DIR) / "classicdistro";
+        std::error_code ec;
+        if (fs::is_directory(root, ec)) {
+            std::vector<fs::path> files;
+            for (auto it = fs::recursive_directory_iterator(root, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+                const auto ext = it->path().extension();
+                if (it->is_regular_file(ec) && (ext == ".src" || ext == ".inc")) files.push_back(it->path());
+            }
+            std::sort(files.begin(), files.end());
+            for (const auto& f : files)
+                AppendCrLf(ReadFile(f), all);
+        }
+        if (all.empty()) {
+            for (int i = 0; all.size() < (1u << 20); ++i) {
+                all += "// helper " + std::to_string(i) + "\r\n";
+                all += "function Helper" + std::to_string(i) + "(who, byref amount := 0)\r\n";
+                all += "\tvar total := GetObjProperty(who, \"gold\") + amount * " + std::to_string(i % 97) +
+                       ";\r\n";
+                all +=
+                    "\tif (total > 1000)\r\n\t\tSendSysMessage(who, \"Too much: \" + total);\r\n\tendif\r\n";
+                all += "\treturn total;\r\nendfunction\r\n\r\n";
+            }
+        }
+        return all;
+    }();
+    return text;
+}
+
+// The source repeated or cut to size bytes, ending at a line break.
+std::string ScriptOfSize(std::size_t size) {
+    std::string out;
+    while (out.size() < size)
+        out += Source();
+    out.resize(size);
+    const std::size_t lastBreak = out.rfind("\r\n");
+    if (lastBreak != std::string::npos && lastBreak > size / 2) out.resize(lastBreak + 2);
+    return out;
+}
+
+// Shared boxes: loading 10 MB for every benchmark would dwarf what is measured.
+QtRichTextBox& BoxOfSize(std::size_t size) {
+    static std::map<std::size_t, std::unique_ptr<QtRichTextBox>> boxes;
+    auto& box = boxes[size];
+    if (!box) {
+        box = std::make_unique<QtRichTextBox>();
+        box->resize(800, 600);
+        box->SetText(ScriptOfSize(size));
+    }
+    return *box;
+}
+
+std::vector<std::int32_t> RandomPositions(std::int32_t limit, int n) {
+    std::mt19937 rng(11);
+    std::vector<std::int32_t> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(std::uniform_int_distribution<std::int32_t>(0, limit)(rng));
+    return out;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10 << 10)->Arg(10 << 20);
+}
+
+// SelStart from the widget's caret, where the user left it: a block number
+// from the document's tree, no copy of the text.
+void BM_SelStartGet(benchmark::State& state) {
+    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+    const QTextDocument* doc = box.document();
+    std::vector<QTextCursor> carets;
+    for (std::int32_t p : RandomPositions(doc->characterCount() - 1, 256))
+        carets.emplace_back(box.document()), carets.back().setPosition(p);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setTextCursor(carets[i++ % carets.size()]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(box.SelStart());
+    }
+}
+BENCHMARK(BM_SelStartGet)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// SelStart set from code, and read back.
+void BM_SelStartSet(benchmark::State& state) {
+    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+    const std::vector<std::int32_t> at = RandomPositions(box.TextLength(), 4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        box.SetSelStart(at[i++ % at.size()]);
+        benchmark::DoNotOptimize(box.SelStart());
+    }
+}
+BENCHMARK(BM_SelStartSet)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// SelStart set and handed to the widget's caret at once: the position found in
+// the block tree, the cursor placed (what the event loop does once per batch).
+void BM_SelStartSetAndSync(benchmark::State& state) {
+    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+    const std::vector<std::int32_t> at = RandomPositions(box.TextLength(), 4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        box.SetSelStart(at[i++ % at.size()]);
+        box.SyncSelection();
+    }
+}
+BENCHMARK(BM_SelStartSetAndSync)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// One line coloured as the colouring engine does it: caret, length, colour.
+void BM_SelColorOneLine(benchmark::State& state) {
+    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+    struct Span {
+        std::int32_t start, length;
+    };
+    std::vector<Span> lines;
+    for (std::int32_t p : RandomPositions(box.TextLength(), 4096))
+        lines.push_back({box.LineStartOf(p), box.LineEndOf(p) - box.LineStartOf(p)});
+    box.SetRedraw(false);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Span& line = lines[i % lines.size()];
+        box.SetSelStart(line.start);
+        box.SetSelLength(line.length);
+        box.SetSelColor(i % 2 ? qm::RGB(0, 0, 255) : qm::RGB(255, 0, 0));
+        ++i;
+    }
+    box.SetRedraw(true);
+}
+BENCHMARK(BM_SelColorOneLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// The line queries the colouring engine asks before it paints, at random places.
+void BM_LineStartAndEnd(benchmark::State& state) {
+    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+    const std::vector<std::int32_t> at = RandomPositions(box.TextLength(), 4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::int32_t p = at[i++ % at.size()];
+        benchmark::DoNotOptimize(box.LineStartOf(p));
+        benchmark::DoNotOptimize(box.LineEndOf(p));
+    }
+}
+BENCHMARK(BM_LineStartAndEnd)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// A character typed and taken out again: the document's insert, the colour
+// model's gap, the formats of the line, Change. Typed into a short line near
+// the middle, with a longer line laid out beside it.
+void BM_TypeOneCharacter(benchmark::State& state) {
+    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+    std::int32_t line = box.LineStartOf(box.TextLength() / 2);
+    std::int32_t shortest = line;
+    std::int32_t longest = line;
+    for (int i = 0; i < 40; ++i) {
+        const std::int32_t length = box.LineEndOf(line) - line;
+        if (length > 0 && length < box.LineEndOf(shortest) - shortest) shortest = line;
+        if (length > box.LineEndOf(longest) - longest) longest = line;
+        line = box.LineEndOf(line) + 2;
+    }
+    box.SetSelStart(box.LineEndOf(longest)); // placing the caret lays the line out
+    box.SyncSelection();
+    box.SetRedraw(false);
+    for (auto _ : state) {
+        box.SetSelStart(shortest);
+        box.SetSelText("x");
+        box.SetSelStart(shortest);
+        box.SetSelLength(1);
+        box.SetSelText("");
+    }
+    box.SetRedraw(true);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_TypeOneCharacter)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// A hundred characters added to the widest line the layout knows and taken
+// out again. Narrowing that line makes QPlainTextDocumentLayout look through
+// every block for the new widest one: Qt's own cost, in proportion to the
+// line count, which a Backspace at the end of the longest line also pays.
+void BM_EditTheWidestLine(benchmark::State& state) {
+    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+    std::int32_t line = box.LineStartOf(box.TextLength() / 3);
+    std::int32_t longest = line;
+    for (int i = 0; i < 40; ++i) {
+        if (box.LineEndOf(line) - line > box.LineEndOf(longest) - longest) longest = line;
+        line = box.LineEndOf(line) + 2;
+    }
+    const std::int32_t at = box.LineEndOf(longest);
+    box.SetRedraw(false);
+    for (auto _ : state) {
+        box.SetSelStart(at);
+        box.SetSelText("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                       "xxxxxxxxxxxxx");
+        box.SetSelStart(at);
+        box.SetSelLength(100);
+        box.SetSelText("");
+    }
+    box.SetRedraw(true);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_EditTheWidestLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// ---- load, colour, first paint of 1 MB ----
+
+struct Word {
+    std::int32_t start, length;
+};
+
+std::vector<Word> Words(const std::string& text) {
+    std::vector<Word> out;
+    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t i = 0; i < text.size();) {
+        if (!isWord(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && isWord(text[j]))
+            ++j;
+        out.push_back({std::int32_t(i), std::int32_t(j - i)});
+        i = j;
+    }
+    return out;
+}
+
+const std::string& OneMegabyte() {
+    static const std::string text = ScriptOfSize(1 << 20);
+    return text;
+}
+
+template <class W> std::unique_ptr<W> ShownWidget() {
+    auto w = std::make_unique<W>();
+    w->resize(1200, 800);
+    w->show();
+    return w;
+}
+
+// The box: load the bytes, colour every word with painting off, painting on, first paint.
+void BM_Load1MBColourEveryWordFirstPaint(benchmark::State& state) {
+    const std::string& text = OneMegabyte();
+    const std::vector<Word> words = Words(text);
+    const Colour palette[] = {qm::RGB(0, 0, 160), qm::RGB(160, 0, 0), qm::RGB(0, 128, 0),
+                              qm::RGB(128, 0, 128)};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto box = ShownWidget<QtRichTextBox>();
+        state.ResumeTiming();
+        box->SetText(text);
+        box->SetRedraw(false);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            box->SetSelStart(words[i].start);
+            box->SetSelLength(words[i].length);
+            box->SetSelColor(palette[(std::size_t(words[i].length) + i) % 4]);
+        }
+        box->SetRedraw(true);
+        box->SetSelStart(0);
+        box->Refresh();
+        benchmark::DoNotOptimize(box->grab());
+        state.PauseTiming();
+        box.reset();
+        state.ResumeTiming();
+    }
+    state.counters["words"] = double(words.size());
+}
+BENCHMARK(BM_Load1MBColourEveryWordFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The box without the colouring: load and first paint.
+void BM_Load1MBFirstPaint(benchmark::State& state) {
+    const std::string& text = OneMegabyte();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto box = ShownWidget<QtRichTextBox>();
+        state.ResumeTiming();
+        box->SetText(text);
+        box->Refresh();
+        benchmark::DoNotOptimize(box->grab());
+        state.PauseTiming();
+        box.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load1MBFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The yardstick: a bare QPlainTextEdit given the same text, and its first paint.
+void BM_PlainTextEditSetPlainTextFirstPaint(benchmark::State& state) {
+    QString text = QString::fromLatin1(OneMegabyte().data(), qsizetype(OneMegabyte().size()));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto edit = ShownWidget<QPlainTextEdit>();
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        state.ResumeTiming();
+        edit->setPlainText(text);
+        edit->viewport()->repaint();
+        benchmark::DoNotOptimize(edit->grab());
+        state.PauseTiming();
+        edit.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainTextEditSetPlainTextFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

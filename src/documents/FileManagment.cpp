@@ -1,0 +1,133 @@
+// The document store: untitled and opened documents, re-selection by path, and saving.
+#include "documents/FileManagment.h"
+
+#include <stdexcept>
+
+namespace qm {
+
+FileManagment::FileManagment(FileSystem& fileSystem, DocumentDialogs& dialogs)
+    : fs_(fileSystem), dialogs_(dialogs) {
+    files_.push_back(std::make_unique<FileEntry>());
+}
+
+const FileEntry& FileManagment::Files(std::int32_t pos) const {
+    if (pos < 0 || pos > max())
+        throw std::out_of_range("document " + std::to_string(pos) + " is not open (" + std::to_string(max()) +
+                                " are)");
+    return *files_[static_cast<std::size_t>(pos)];
+}
+
+FileEntry& FileManagment::Slot(std::int32_t pos) {
+    return const_cast<FileEntry&>(Files(pos));
+}
+
+std::string FileManagment::NameOf(const std::string& path) const {
+    std::size_t sep = path.find_last_of(fs_.Separators());
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::int32_t FileManagment::Append(std::unique_ptr<FileEntry> entry) {
+    files_.push_back(std::move(entry));
+    return max();
+}
+
+void FileManagment::RaiseOnOpen(std::string& text, std::string filename, std::int32_t pos) {
+    // The handler gets its own name and number to change; only the text is the record's.
+    if (OnOpen) OnOpen(text, filename, pos);
+}
+
+void FileManagment::NewFile() {
+    std::optional<std::string> answer = dialogs_.Prompt(NewFilePrompt, "", "");
+    std::string name;
+    if (!answer || answer->empty())
+        name = "Unnamed" + std::to_string(unnamedCount_++) + ".src";
+    else
+        name = *answer + ".src";
+    OpenFile("", name);
+}
+
+std::vector<std::string> FileManagment::filenames() const {
+    if (max() == 0) return {""};
+    std::vector<std::string> names;
+    names.reserve(files_.size() - 1);
+    for (std::size_t i = 1; i < files_.size(); ++i)
+        names.push_back(files_[i]->FileName);
+    return names;
+}
+
+void FileManagment::OpenFile(const std::string& Path, const std::string& filename) {
+    std::string pending;
+    if (Path.empty() && filename.empty()) {
+        pending = dialogs_.OpenFileName(Filter);
+    } else if (Path.empty()) {
+        auto entry = std::make_unique<FileEntry>();
+        entry->FileName = filename;
+        entry->Style = fs_.NativeLineBreak();
+        std::int32_t pos = Append(std::move(entry));
+        std::string noText;
+        RaiseOnOpen(noText, filename, pos);
+        return;
+    } else {
+        pending = Path;
+    }
+    if (pending.empty()) return;
+
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (files_[i]->Path == pending) {
+            RaiseOnOpen(files_[i]->Content, files_[i]->FileName, static_cast<std::int32_t>(i));
+            return;
+        }
+    }
+    if (pending.size() < MinPathLength) return;
+
+    std::string bytes;
+    if (fs_.Exists(pending))
+        bytes = fs_.Read(pending);
+    else
+        fs_.CreateEmpty(pending);
+
+    auto entry = std::make_unique<FileEntry>();
+    entry->Path = pending;
+    entry->FileName = NameOf(pending);
+    entry->Style = DetectLineBreak(bytes, fs_.NativeLineBreak());
+    entry->Content = FileBytesToBoxText(bytes, entry->Style);
+    FileEntry& added = *entry;
+    std::int32_t pos = Append(std::move(entry));
+    RaiseOnOpen(added.Content, added.FileName, pos);
+}
+
+void FileManagment::SaveFile(std::int32_t pos, std::string RTFString) {
+    FileEntry& entry = Slot(pos);
+    entry.Content = std::move(RTFString);
+    entry.ContentIsRtf = true;
+}
+
+void FileManagment::SetChanged(std::int32_t pos, bool changed) {
+    Slot(pos).Changed = changed;
+}
+
+void FileManagment::DelFile(std::int32_t pos) {
+    if (pos < 0 || pos >= max())
+        throw std::out_of_range("tab " + std::to_string(pos) + " does not exist (" + std::to_string(max()) +
+                                " documents are open)");
+    files_.erase(files_.begin() + pos + 1);
+}
+
+void FileManagment::WriteFile(std::int32_t Index, std::string_view Text, bool SaveAs) {
+    FileEntry& entry = Slot(Index);
+    if (max() == 0) return;
+    std::string path = entry.Path;
+    std::string name = entry.FileName;
+    if (SaveAs || path.empty()) {
+        path = dialogs_.SaveFileName(SaveAsTitle, Filter, entry.FileName);
+        if (path.empty()) return;
+        name = NameOf(path);
+    }
+    // Only a complete write changes the record, so a failed Save As keeps the old path.
+    fs_.WriteSafely(path, BoxTextToFileBytes(Text, entry.Style));
+    entry.Path = std::move(path);
+    entry.FileName = std::move(name);
+    entry.Changed = false;
+}
+
+} // namespace qm

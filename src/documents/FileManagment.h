@@ -1,0 +1,106 @@
+// The store of open documents: their paths, tab names and texts, and the file commands on them.
+#pragma once
+
+#include "documents/DocumentDialogs.h"
+#include "documents/FileError.h"
+#include "documents/FileSystem.h"
+#include "documents/LineBreaks.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+struct FileEntry {
+    // "" until the document is first saved.
+    std::string Path;
+    // The tab caption: the path's last part, or the name a new document was given.
+    std::string FileName;
+    // Box text (CR LF) right after opening, then whatever the main window stores
+    // (the editor's RTF). Opaque here.
+    std::string Content;
+    // True once the main window has stored rich text here. Until then Content is
+    // the file's own text, which must load as text even if it happens to start
+    // like RTF.
+    bool ContentIsRtf = false;
+    // How the file on disk breaks its lines; writing restores it.
+    LineBreak Style = LineBreak::CRLF;
+    // Edits not yet written. The store only keeps it; the main window sets it.
+    bool Changed = false;
+};
+
+// Documents are numbered 1..max() by slot; slot 0 always exists, reads as empty
+// and is no document. Tab positions are document numbers - 1.
+//
+// Numbers out of range throw std::out_of_range; unreadable or unwritable files
+// throw FileError. Either way the store is left as it was.
+class FileManagment {
+public:
+    static constexpr const char* NewFilePrompt = "Ingrese el nombre del nuevo archivo";
+    static constexpr const char* Filter = "POL eScript (*.src)|*.src|POL Includes (*.inc)|*.inc|";
+    static constexpr const char* SaveAsTitle = "Save As ...";
+    // Shorter pending paths are ignored (not even a drive, a backslash and x.src).
+    static constexpr std::size_t MinPathLength = 8;
+
+    // Both must outlive the store.
+    FileManagment(FileSystem& fileSystem, DocumentDialogs& dialogs);
+
+    // Asks for a name and adds an untitled document called name + ".src", or
+    // "Unnamed<n>.src" when the answer is empty or the prompt cancelled.
+    void NewFile();
+
+    std::int32_t max() const { return static_cast<std::int32_t>(files_.size()) - 1; }
+
+    // FileName by tab position; {""} when no document is open.
+    std::vector<std::string> filenames() const;
+
+    // Both empty: asks with the open dialog. Path empty: adds an untitled document
+    // named `filename`. Otherwise opens Path; `filename` is then ignored. A path
+    // that is already open (exactly, case and separators included) is re-selected
+    // without reading; a path that does not exist is created empty.
+    void OpenFile(const std::string& Path, const std::string& filename);
+
+    const std::string& LoadPathFile(std::int32_t pos) const { return Files(pos).Path; }
+    const std::string& LoadFile(std::int32_t pos) const { return Files(pos).Content; }
+    // Sets Content in memory only; from then on it is rich text.
+    void SaveFile(std::int32_t pos, std::string RTFString);
+    // Drops document pos + 1 (a tab position); later documents move down one number.
+    void DelFile(std::int32_t pos);
+
+    // Writes the editor's plain text (CR LF) to the document's file in the file's
+    // own line-break style, asking for a path first on SaveAs or when it has none.
+    // A cancelled dialog writes nothing. Content is not touched. With no document
+    // open it does nothing.
+    void WriteFile(std::int32_t Index, std::string_view Text, bool SaveAs);
+
+    bool Changed(std::int32_t pos) const { return Files(pos).Changed; }
+    void SetChanged(std::int32_t pos, bool changed);
+
+    const FileEntry& Files(std::int32_t pos) const;
+    std::int64_t UnnamedCount() const { return unnamedCount_; }
+
+    // Raised for every document opened, created or re-selected, before OpenFile
+    // returns. RTF_Text is the record's own Content (a handler that stores into
+    // that record first reads what it stored), or a separate "" for a new
+    // untitled document. The reference stays valid while the handler opens
+    // further documents; it dangles once that record is deleted.
+    std::function<void(std::string& RTF_Text, std::string& filename, std::int32_t& pos)> OnOpen;
+
+private:
+    FileEntry& Slot(std::int32_t pos);
+    std::string NameOf(const std::string& path) const;
+    std::int32_t Append(std::unique_ptr<FileEntry> entry);
+    void RaiseOnOpen(std::string& text, std::string filename, std::int32_t pos);
+
+    FileSystem& fs_;
+    DocumentDialogs& dialogs_;
+    // Pointers so that OnOpen's reference to a Content survives the vector growing.
+    std::vector<std::unique_ptr<FileEntry>> files_;
+    std::int64_t unnamedCount_ = 0;
+};
+
+} // namespace qm

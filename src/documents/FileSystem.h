@@ -1,0 +1,34 @@
+// What the document store needs of the disk, so that it runs on a fake in tests.
+#pragma once
+
+#include "documents/LineBreaks.h"
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// Every member that touches the disk throws FileError, naming the file and the
+// system's reason, and then has changed nothing on disk.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The whole file, byte for byte.
+    virtual std::string Read(const std::string& path) = 0;
+    // Afterwards the file holds exactly `bytes`. The old file stays whole until
+    // the new one is complete, so a failure leaves it as it was.
+    virtual void WriteSafely(const std::string& path, std::string_view bytes) = 0;
+    // Creates an empty file; an existing file is left alone.
+    virtual void CreateEmpty(const std::string& path) = 0;
+    // False only when nothing is at `path`; a path that cannot be looked at
+    // counts as existing, so that reading it reports why.
+    virtual bool Exists(const std::string& path) = 0;
+
+    // The characters that end a folder in a path; a file name is what follows the last.
+    virtual std::string_view Separators() const = 0;
+    // The line break of new documents and of files that have none.
+    virtual LineBreak NativeLineBreak() const = 0;
+};
+
+} // namespace qm

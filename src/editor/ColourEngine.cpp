@@ -1,0 +1,533 @@
+// The recolour span, and the seven colouring passes worked out in a few sweeps and painted as runs.
+#include "editor/ColourEngine.h"
+
+#include "editor/FoldedTrie.h"
+#include "editor/MultiMatcher.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace qm {
+
+ColourSpan SpanToRecolour(const RichTextBox& box, std::int32_t lastCaret) {
+    // Positions below are 1-based in s = Text + CR LF; the box answers in
+    // 0-based positions of Text. The CR LF pairs of s are those of Text plus the
+    // appended one at T + 1 (a CR ending Text is followed by CR, never by LF).
+    const std::int32_t T = box.TextLength();
+    const std::int32_t c = box.SelStart();
+    const std::int32_t a = lastCaret < c ? lastCaret : c;
+    const std::int32_t b = lastCaret < c ? c : lastCaret;
+
+    ColourSpan span;
+    // r: behind the last CR LF lying wholly within the first a - 1 characters,
+    // i.e. one that starts at 0-based a - 3 or before. As a <= c <= T, the
+    // appended pair never qualifies.
+    if (a >= 2) {
+        std::int32_t start = box.LineStartOf(a - 1);
+        // A box that counts a position between CR and LF to the following line
+        // answers a here; the pair at a - 2 does not lie within a - 1 characters.
+        if (start > a - 1) start = box.LineStartOf(a - 2);
+        span.r = start + 1;
+    }
+    // e: a CR LF begins at or after b + 1 exactly when b <= T (the appended pair
+    // begins at T + 1); then the first pair at or after c + 1 ends the range.
+    if (b > T) {
+        span.e = T + 1;
+    } else {
+        std::int32_t cr = box.LineEndOf(c);
+        // c between CR and LF: that pair begins before c + 1, the next one counts.
+        if (cr < c) cr = box.LineEndOf(c + 1);
+        span.e = cr;
+    }
+    return span;
+}
+
+namespace {
+
+// Colour classes numbered in pass order: where passes overlap the later one
+// wins, so a character's final colour is that of the highest pass painting it,
+// whatever order the matches are found in.
+enum Pass : std::uint8_t {
+    None = 0,
+    Reserved = 1,
+    Function = 2,
+    Operator = 3,
+    String = 4,
+    LineComment = 5,
+    BlockOpen = 6,
+    BlockClose = 7,
+};
+
+// Codes 65..122: A-Z, [ \ ] ^ _ ` and a-z.
+constexpr bool IsWordChar(unsigned char c) {
+    return c >= 'A' && c <= 'z';
+}
+
+bool AllWordChars(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char ch) { return IsWordChar(static_cast<unsigned char>(ch)); });
+}
+
+void Raise(std::uint8_t* owner, std::size_t from, std::size_t to, std::uint8_t pass) {
+    for (std::size_t j = from; j < to; ++j)
+        owner[j] = std::max(owner[j], pass);
+}
+
+// Whether a name's head equals its tail, so that it can occur overlapping itself.
+bool Border(std::string_view folded) {
+    for (std::size_t k = 1; k < folded.size(); ++k)
+        if (folded.compare(0, k, folded, folded.size() - k, k) == 0) return true;
+    return false;
+}
+
+bool FoldedAt(const unsigned char* text, std::size_t at, std::string_view folded) {
+    for (std::size_t k = 0; k < folded.size(); ++k)
+        if (FoldAscii(text[at + k]) != static_cast<unsigned char>(folded[k])) return false;
+    return true;
+}
+
+constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t High = 0x8080808080808080ull;
+
+// Bit j of each of the eight bytes of x gathered into one byte, byte 0 lowest.
+constexpr std::uint64_t GatherBit(std::uint64_t x, int j) {
+    return (((x >> j) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+}
+
+// The position of the first set bit at or after from in a bitmap of count bits, or count.
+std::size_t NextBit(const std::vector<std::uint64_t>& bits, std::size_t from, std::size_t count) {
+    if (from >= count) return count;
+    std::size_t block = from / 64;
+    std::uint64_t word = bits[block] & (~std::uint64_t(0) << (from % 64));
+    while (word == 0) {
+        if (++block == bits.size()) return count;
+        word = bits[block];
+    }
+    return std::min(count, block * 64 + std::size_t(std::countr_zero(word)));
+}
+
+// Bit j set when byte j of the eight at p differs from the byte before it.
+std::uint64_t ChangeMask(const std::uint8_t* p) {
+    std::uint64_t x, y;
+    std::memcpy(&x, p, sizeof x);
+    std::memcpy(&y, p - 1, sizeof y);
+    const std::uint64_t d = x ^ y;
+    return GatherBit((((d & Low7) + Low7) | d) & High, 7);
+}
+
+} // namespace
+
+struct ColourEngine::Matchers {
+    const Vocabulary* vocab = nullptr;
+    std::uint64_t generation = 0;
+    std::array<std::size_t, 4> sizes{};
+
+    // Reserved words made only of word characters must be whole word runs
+    // (their neighbours are non-word characters, and an occurrence overlapping
+    // them from the left would contain one), so they are looked up per run.
+    FoldedTrie keywords;
+    // By first byte: bit min(length, 63), and bit (folded last byte & 63).
+    std::array<std::uint64_t, 256> keywordLengths{}, keywordLasts{};
+
+    // Functions end right before a "(", so each "(" walks a reversed trie back.
+    FoldedTrie functions;
+    struct Name {
+        std::string folded;
+        // For a name that can overlap itself (its head equals its tail): the
+        // search resumes behind each occurrence, so a later overlapping one is
+        // missed. Those occurrences lie in one run of the name's own characters.
+        int memo = -1;
+        std::bitset<256> chars;
+    };
+    std::vector<Name> functionNames; // by trie id
+    struct Memo {
+        bool valid = false;
+        std::size_t scanned = 0; // occurrences starting before this are accounted for
+        std::size_t next = 0;    // where the search resumes
+    };
+    std::vector<Memo> memos;
+
+    // Per byte: Operator when a one-character operator entry matches it (low
+    // bits), and flags for the bitmaps below.
+    enum : std::uint8_t { PassBits = 0x07, WordFlag = 3, StartFlag = 4 };
+    std::array<std::uint8_t, 256> byteClass{};
+
+    // Everything else: other reserved words, longer operators, the comment markers.
+    MultiMatcher general;
+    std::vector<Pass> generalPass; // by MultiMatcher id
+
+    // Scratch kept between calls, so a keystroke allocates nothing. Bitmaps
+    // have a bit per chunk byte: word characters, and the bytes where an entry
+    // of general can begin.
+    std::vector<std::uint64_t> words, starts;
+    std::vector<std::uint8_t> owner;
+    std::vector<std::size_t> resume;
+    struct Run {
+        std::size_t from, to;
+        std::uint8_t pass;
+    };
+    std::vector<Run> runs; // the first runCount hold the runs; grown, never shrunk
+    std::size_t runCount = 0;
+
+    void Build(const Vocabulary& v);
+    void Classify(std::string_view chunk);
+    void ReservedWords(std::string_view chunk);
+    void Functions(std::string_view chunk);
+    void General(std::string_view chunk);
+    void Strings(std::string_view chunk);
+    void CollectRuns(std::size_t count);
+    bool Found(const unsigned char* text, std::size_t at, const Name& name);
+};
+
+void ColourEngine::Matchers::Build(const Vocabulary& v) {
+    vocab = &v;
+    generation = v.Generation();
+    sizes = {v.KeywordList.size(), v.FunctionList.size(), v.OperatorList.size(), v.CommentList.size()};
+
+    keywords = FoldedTrie();
+    keywordLengths.fill(0);
+    keywordLasts.fill(0);
+    functions = FoldedTrie();
+    functionNames.clear();
+    memos.clear();
+    byteClass.fill(None);
+    general = MultiMatcher();
+    generalPass.clear();
+
+    // Entries that fold alike in one pass find the same matches: keep one.
+    std::set<std::pair<Pass, std::string>> seen;
+    auto addGeneral = [&](const std::string& entry, Pass pass) {
+        if (seen.emplace(pass, FoldAscii(entry)).second) {
+            general.Add(entry);
+            generalPass.push_back(pass);
+        }
+    };
+
+    for (const std::string& k : v.KeywordList) {
+        if (k.empty()) continue;
+        if (AllWordChars(k)) {
+            keywords.Insert(k, false);
+            const auto first = static_cast<unsigned char>(k[0]);
+            const std::uint64_t length = std::uint64_t(1) << std::min<std::size_t>(k.size(), 63);
+            const std::uint64_t last = std::uint64_t(1)
+                                       << (FoldAscii(static_cast<unsigned char>(k.back())) & 63);
+            for (const unsigned char c : {first, static_cast<unsigned char>(first ^ 0x20u)}) {
+                if (FoldAscii(c) == FoldAscii(first)) { // first itself, and its other case if a letter
+                    keywordLengths[c] |= length;
+                    keywordLasts[c] |= last;
+                }
+            }
+        } else {
+            addGeneral(k, Reserved);
+        }
+    }
+    for (const std::string& f : v.FunctionList) {
+        if (f.empty()) continue;
+        const int id = functions.Insert(f, true);
+        if (std::size_t(id) == functionNames.size()) {
+            Name name;
+            name.folded = FoldAscii(f);
+            if (Border(name.folded)) {
+                name.memo = int(memos.size());
+                memos.emplace_back();
+                for (const char ch : name.folded) {
+                    const auto c = static_cast<unsigned char>(ch);
+                    name.chars.set(c);
+                    if (c >= 'a' && c <= 'z') name.chars.set(c - ('a' - 'A'));
+                }
+            }
+            functionNames.push_back(std::move(name));
+        }
+    }
+    for (const std::string& o : v.OperatorList) {
+        if (o.size() == 1) {
+            const auto c = static_cast<unsigned char>(o[0]);
+            byteClass[c] = Operator;
+            byteClass[FoldAscii(c)] = Operator;
+            if (c >= 'a' && c <= 'z') byteClass[c - ('a' - 'A')] = Operator;
+        } else if (!o.empty()) {
+            addGeneral(o, Operator);
+        }
+    }
+    const Pass commentPasses[] = {LineComment, BlockOpen, BlockClose};
+    for (std::size_t k = 0; k < 3 && k < v.CommentList.size(); ++k)
+        if (!v.CommentList[k].empty()) addGeneral(v.CommentList[k], commentPasses[k]);
+
+    keywords.Compile();
+    functions.Compile();
+    general.Build();
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        std::uint8_t& flags = byteClass[c];
+        flags |= std::uint8_t(IsWordChar(c) << WordFlag);
+        flags |= std::uint8_t(general.Starts(c) << StartFlag);
+    }
+}
+
+// One sweep over the chunk, a table look-up per byte: the one-character
+// operators painted, and the bitmaps the other passes walk instead of
+// searching the text again.
+void ColourEngine::Matchers::Classify(std::string_view chunk) {
+    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t n = chunk.size();
+    std::uint8_t* own = owner.data();
+    const std::size_t blocks = (n + 63) / 64;
+    words.resize(blocks);
+    starts.resize(blocks);
+    // A copy of our own, so that the stores into owner cannot be taken to change it.
+    const std::array<std::uint8_t, 256> table = byteClass;
+    constexpr std::uint64_t passBits = 0x0101010101010101ull * PassBits;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t first = 64 * b;
+        const std::size_t count = std::min<std::size_t>(64, n - first);
+        std::uint64_t word = 0, start = 0;
+        for (std::size_t k = 0; k < count; k += 8) {
+            std::uint64_t f = 0;
+            const unsigned char* at = c + first + k;
+            if (count - k >= 8) {
+                f = std::uint64_t(table[at[0]]) | std::uint64_t(table[at[1]]) << 8 |
+                    std::uint64_t(table[at[2]]) << 16 | std::uint64_t(table[at[3]]) << 24 |
+                    std::uint64_t(table[at[4]]) << 32 | std::uint64_t(table[at[5]]) << 40 |
+                    std::uint64_t(table[at[6]]) << 48 | std::uint64_t(table[at[7]]) << 56;
+            } else {
+                // Past the chunk's end: padding that classifies as nothing.
+                for (std::size_t j = 0; j < count - k; ++j)
+                    f |= std::uint64_t(table[at[j]]) << (8 * j);
+            }
+            const std::uint64_t ops = f & passBits;
+            std::memcpy(own + first + k, &ops, sizeof ops); // owner has room behind the chunk
+            word |= GatherBit(f, WordFlag) << k;
+            start |= GatherBit(f, StartFlag) << k;
+        }
+        words[b] = word;
+        starts[b] = start;
+    }
+}
+
+void ColourEngine::Matchers::ReservedWords(std::string_view chunk) {
+    if (keywords.Empty()) return;
+    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t n = chunk.size();
+    std::uint8_t* own = owner.data();
+    const auto run = [&](std::size_t from, std::size_t to) {
+        const std::size_t len = to - from;
+        // Most runs are names that no reserved word begins and ends like and
+        // has the length of; one branch for the three tests.
+        const std::uint64_t fits = (keywordLengths[c[from]] >> std::min<std::size_t>(len, 63)) &
+                                   (keywordLasts[c[from]] >> (FoldAscii(c[to - 1]) & 63));
+        if ((fits & 1u) == 0) return;
+        keywords.Walk(c, std::ptrdiff_t(from), 1, len, [&](int, std::size_t got) {
+            if (got == len) Raise(own, from, to, Reserved);
+        });
+    };
+    // The edges of the word runs: a start where a word character follows a
+    // non-word one or the chunk's start, an end where the reverse happens. A run
+    // reaching a block's last byte goes on into the next block.
+    bool inRun = false;
+    std::size_t from = 0;
+    for (std::size_t b = 0; b < words.size(); ++b) {
+        const std::uint64_t mask = words[b];
+        std::uint64_t edges = mask ^ ((mask << 1) | (inRun ? 1u : 0u));
+        while (edges != 0) {
+            const std::size_t at = 64 * b + std::size_t(std::countr_zero(edges));
+            edges &= edges - 1;
+            if (inRun)
+                run(from, at);
+            else
+                from = at;
+            inRun = !inRun;
+        }
+    }
+    if (inRun) run(from, n);
+}
+
+bool ColourEngine::Matchers::Found(const unsigned char* text, std::size_t at, const Name& name) {
+    if (name.memo < 0) return true;
+    // Occurrences are asked for left to right. Replay the search through the
+    // run of the name's characters holding this one, from where the last
+    // question in the same run left off, or else from the run's start.
+    Memo& m = memos[std::size_t(name.memo)];
+    const std::size_t len = name.folded.size();
+    bool sameRun = m.valid && m.scanned <= at;
+    for (std::size_t j = m.scanned; sameRun && j < at; ++j)
+        sameRun = name.chars.test(text[j]);
+    if (!sameRun) {
+        std::size_t from = at;
+        while (from > 0 && name.chars.test(text[from - 1]))
+            --from;
+        m = Memo{true, from, from};
+    }
+    for (std::size_t pos = m.scanned; pos < at; ++pos)
+        if (pos >= m.next && FoldedAt(text, pos, name.folded)) m.next = pos + len;
+    m.scanned = at + 1;
+    if (at < m.next) return false;
+    m.next = at + len;
+    return true;
+}
+
+void ColourEngine::Matchers::Functions(std::string_view chunk) {
+    if (functions.Empty()) return;
+    for (Memo& m : memos)
+        m.valid = false;
+    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
+    std::uint8_t* own = owner.data();
+    for (std::size_t x = chunk.find('('); x != std::string_view::npos; x = chunk.find('(', x + 1)) {
+        functions.Walk(c, std::ptrdiff_t(x) - 1, -1, x, [&](int id, std::size_t len) {
+            if (Found(c, x - len, functionNames[std::size_t(id)])) Raise(own, x - len, x, Function);
+        });
+    }
+}
+
+void ColourEngine::Matchers::General(std::string_view chunk) {
+    if (general.Empty()) return;
+    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t n = chunk.size();
+    std::uint8_t* own = owner.data();
+    constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
+    // Each entry's search resumes behind its last match: an occurrence starting
+    // before that point is one the search steps over.
+    resume.assign(general.PatternCount(), 0);
+    const auto onMatch = [&](int id, std::size_t end) {
+        const std::size_t from = end - std::size_t(general.Length(id));
+        std::size_t& next = resume[std::size_t(id)];
+        if (from < next) return;
+        const Pass pass = generalPass[std::size_t(id)];
+        switch (pass) {
+        case Reserved:
+            next = end;
+            if ((from == 0 || !IsWordChar(c[from - 1])) && (end >= n || !IsWordChar(c[end])))
+                Raise(own, from, end, pass);
+            break;
+        case LineComment: {
+            // Up to the line's CR, and the search goes on from that CR.
+            const void* cr = std::memchr(c + from + 1, '\r', n - from - 1);
+            if (cr == nullptr) {
+                next = never;
+            } else {
+                const auto q = std::size_t(static_cast<const unsigned char*>(cr) - c);
+                Raise(own, from, q, pass);
+                next = q;
+            }
+            break;
+        }
+        case BlockOpen:
+        case BlockClose:
+            // Two characters whatever the marker's length; owner has room for one past the chunk.
+            next = from + 2;
+            Raise(own, from, from + 2, pass);
+            break;
+        default:
+            next = end;
+            Raise(own, from, end, pass);
+            break;
+        }
+    };
+    // From the root the automaton only leaves at a start byte; where it comes
+    // back, the next start byte is looked up in the bitmap.
+    for (std::size_t i = NextBit(starts, 0, n); i < n; i = NextBit(starts, i, n))
+        i = general.Run(chunk, i, onMatch);
+}
+
+void ColourEngine::Matchers::Strings(std::string_view chunk) {
+    std::uint8_t* own = owner.data();
+    std::size_t p = chunk.find('"');
+    while (p != std::string_view::npos) {
+        const std::size_t q = chunk.find('"', p + 1);
+        if (q == std::string_view::npos) {
+            // Left open: through the CR of its line, and no string after it is looked for.
+            const std::size_t crlf = chunk.find("\r\n", p + 1);
+            if (crlf != std::string_view::npos) Raise(own, p, crlf + 1, String);
+            return;
+        }
+        Raise(own, p, q + 1, String);
+        p = chunk.find('"', q + 1);
+    }
+}
+
+// The runs of equal pass over owner[0, count), painted ones only.
+void ColourEngine::Matchers::CollectRuns(std::size_t count) {
+    const std::uint8_t* own = owner.data();
+    std::size_t n = 0;
+    std::size_t from = 0;
+    std::uint8_t pass = own[0];
+    // Where a pass changes, 64 positions at a time; owner has room behind
+    // count, and the bits for positions from count on are dropped.
+    for (std::size_t group = 1; group < count; group += 64) {
+        if (runs.size() < n + 65) runs.resize(2 * runs.size() + 128);
+        std::uint64_t changes = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            changes |= ChangeMask(own + group + 8 * k) << (8 * k);
+        if (count - group < 64) changes &= (std::uint64_t(1) << (count - group)) - 1;
+        while (changes != 0) {
+            const std::size_t at = group + std::size_t(std::countr_zero(changes));
+            changes &= changes - 1;
+            runs[n] = Run{from, at, pass};
+            n += pass != None; // written either way, kept only when painted
+            from = at;
+            pass = own[at];
+        }
+    }
+    if (runs.size() < n + 1) runs.resize(n + 1);
+    runs[n] = Run{from, count, pass};
+    n += pass != None;
+    runCount = n;
+}
+
+ColourEngine::ColourEngine() = default;
+ColourEngine::~ColourEngine() = default;
+
+ColourEngine::Matchers& ColourEngine::MatchersFor(const Vocabulary& vocab) {
+    if (!matchers_) matchers_ = std::make_unique<Matchers>();
+    Matchers& m = *matchers_;
+    const std::array<std::size_t, 4> sizes = {vocab.KeywordList.size(), vocab.FunctionList.size(),
+                                              vocab.OperatorList.size(), vocab.CommentList.size()};
+    if (m.vocab != &vocab || m.generation != vocab.Generation() || m.sizes != sizes) m.Build(vocab);
+    return m;
+}
+
+void ColourEngine::ColorText(RichTextBox& box, std::string_view chunk, std::int32_t base,
+                             const Vocabulary& vocab) {
+    Matchers& m = MatchersFor(vocab);
+    const std::size_t n = chunk.size();
+    // One slot past the chunk (a one-character block marker matched at the
+    // chunk's last byte still paints two), and room for reading 64 at a time.
+    m.owner.resize(n + 80);
+    std::fill(m.owner.begin() + std::ptrdiff_t(n), m.owner.end(), None);
+    m.Classify(chunk);
+    m.ReservedWords(chunk);
+    m.Functions(chunk);
+    m.General(chunk);
+    m.Strings(chunk);
+    m.CollectRuns(n + 1);
+
+    const std::array<Colour, 8> colourOf = {vocab.RGB_NORMAL,    vocab.RGB_RESERVED, vocab.RGB_FUNCTIONS,
+                                            vocab.RGB_OPERATORS, vocab.RGB_STRING,   vocab.RGB_COMMENT,
+                                            vocab.RGB_COMMENT,   vocab.RGB_COMMENT};
+    // Characters no pass painted keep whatever colour they have; touching runs
+    // that come out in one colour share a selection.
+    std::size_t paints = 0;
+    const auto paint = [&](std::size_t from, std::size_t to, Colour colour) {
+        box.SetSelStart(base - 1 + std::int32_t(from));
+        box.SetSelLength(std::int32_t(to - from));
+        box.SetSelColor(colour);
+        ++paints;
+    };
+    for (std::size_t k = 0; k < m.runCount;) {
+        const Colour colour = colourOf[m.runs[k].pass];
+        const std::size_t from = m.runs[k].from;
+        std::size_t to = m.runs[k].to;
+        for (++k; k < m.runCount && m.runs[k].from == to && colourOf[m.runs[k].pass] == colour; ++k)
+            to = m.runs[k].to;
+        paint(from, to, colour);
+    }
+    lastPaints_ = paints;
+}
+
+} // namespace qm

@@ -1,0 +1,92 @@
+// A rich text box without a window: bytes, a colour per byte, the selection, events.
+#pragma once
+
+#include "editor/RichTextBox.h"
+
+#include <deque>
+
+namespace qm {
+
+// Used where no window exists (export, benchmarks) and by the tests of everything
+// that paints through a box. PostVScroll is queued until ProcessPosted() runs,
+// as a posted message waits for the event loop.
+class HeadlessTextBox : public RichTextBox {
+public:
+    std::string Text() const override { return text_; }
+    void SetText(std::string_view text) override;
+    std::string TextRTF() const override;
+    void SetTextRTF(std::string_view rtf) override;
+
+    std::int32_t SelStart() const override { return selStart_; }
+    void SetSelStart(std::int32_t pos) override;
+    std::int32_t SelLength() const override { return selLength_; }
+    void SetSelLength(std::int32_t len) override;
+    std::string SelText() const override;
+    void SetSelText(std::string_view text) override;
+    void SetSelColor(Colour colour) override;
+
+    bool Enabled() const override { return enabled_; }
+    void SetEnabled(bool on) override { enabled_ = on; }
+    bool Visible() const override { return visible_; }
+    void SetVisible(bool on) override { visible_ = on; }
+    std::string Tag() const override { return tag_; }
+    void SetTag(std::string tag) override { tag_ = std::move(tag); }
+    std::int32_t Top() const override { return top_; }
+    void SetTop(std::int32_t twips) override { top_ = twips; }
+    std::int32_t Left() const override { return left_; }
+    void SetLeft(std::int32_t twips) override { left_ = twips; }
+    std::int32_t Width() const override { return width_; }
+    void SetWidth(std::int32_t twips) override { width_ = twips; }
+    std::int32_t Height() const override { return height_; }
+    void SetHeight(std::int32_t twips) override { height_ = twips; }
+    void SetFocus() override;
+    void Refresh() override { ++paints_; }
+
+    void SetRedraw(bool on) override;
+    void PostVScroll(std::int32_t pos) override { posted_.push_back(pos); }
+    ScrollInfo GetVScrollInfo() const override { return scroll_; }
+    void SetVScrollInfo(const ScrollInfo& info) override { scroll_ = info; }
+    void HideVScrollBar() override { scrollBarShown_ = false; }
+
+    std::int32_t TextLength() const override { return std::int32_t(text_.size()); }
+    std::string TextRange(std::int32_t start, std::int32_t length) const override;
+    std::int32_t LineCount() const override;
+    std::int32_t LineStartOf(std::int32_t pos) const override;
+    std::int32_t LineEndOf(std::int32_t pos) const override;
+    std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
+
+    // What a test looks at.
+    Colour ColorAt(std::int32_t pos) const { return colours_.at(std::size_t(pos)); }
+    const std::vector<Colour>& Colours() const { return colours_; }
+    bool RedrawOn() const { return redraw_; }
+    int Paints() const { return paints_; }
+    bool HasFocus() const { return focused_; }
+    bool ScrollBarShown() const { return scrollBarShown_; }
+    // Runs the queued scrolls: each sets nPos, clamped to nMin..nMax.
+    void ProcessPosted();
+
+private:
+    void ReplaceAll(std::string text, std::vector<Colour> colours);
+
+    std::string text_;
+    std::vector<Colour> colours_;
+    std::int32_t selStart_ = 0;
+    std::int32_t selLength_ = 0;
+    bool enabled_ = true;
+    bool visible_ = true;
+    std::string tag_;
+    std::int32_t top_ = 0, left_ = 0, width_ = 0, height_ = 0;
+    bool redraw_ = true;
+    int paints_ = 0;
+    bool focused_ = false;
+    bool scrollBarShown_ = true;
+    ScrollInfo scroll_;
+    std::deque<std::int32_t> posted_;
+    mutable std::int32_t lineCount_ = -1; // cached; -1 when stale
+};
+
+// Colour given to characters that replace a selection or are typed at the caret:
+// that of the first replaced character, else of the character before, else 0.
+Colour InsertColour(const std::vector<Colour>& colours, std::int32_t start, std::int32_t length);
+
+} // namespace qm

@@ -1,0 +1,174 @@
+// Start-up of the editor control and the recolouring that follows every change of the script.
+#include "editor/POLSyntax.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// A step of a sequence that must not stop: whatever it throws is dropped and
+// the caller goes on with its next step.
+template <class Step> void Guarded(Step&& step) noexcept {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+// Puts the caret and selection back and painting on again however the
+// colouring ends, so a failing pass never leaves the box frozen.
+class ColouringScope {
+public:
+    explicit ColouringScope(RichTextBox& box)
+        : box_(box), selStart_(box.SelStart()), selLength_(box.SelLength()) {}
+    ColouringScope(const ColouringScope&) = delete;
+    ColouringScope& operator=(const ColouringScope&) = delete;
+    ~ColouringScope() {
+        Guarded([&] { box_.SetSelStart(selStart_); });
+        Guarded([&] { box_.SetSelLength(selLength_); });
+        if (paused_) {
+            Guarded([&] { box_.SetRedraw(true); });
+            Guarded([&] { box_.Refresh(); });
+        }
+    }
+
+    void PausePainting() {
+        paused_ = true;
+        box_.SetRedraw(false);
+    }
+
+private:
+    RichTextBox& box_;
+    const std::int32_t selStart_;
+    const std::int32_t selLength_;
+    bool paused_ = false;
+};
+
+// The length characters from 1-based position r of the text with a CR LF
+// appended, then CR LF. Only the span is read from the box; the range may run
+// one character into the appended pair, which exists nowhere but here.
+std::string ChunkOf(const RichTextBox& box, std::int32_t r, std::int32_t length) {
+    const std::int32_t textLength = box.TextLength();
+    const std::int32_t from = r - 1;
+    const std::int32_t inBox = std::clamp(textLength - from, 0, length);
+    std::string chunk = box.TextRange(from, inBox);
+    for (std::int32_t k = std::max(from, textLength); k < from + length && k < textLength + 2; ++k)
+        chunk += k == textLength ? '\r' : '\n';
+    chunk += "\r\n";
+    return chunk;
+}
+
+} // namespace
+
+POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScroll, Timer& timerScroll,
+                     Clipboard& clipboard)
+    : rtb_(rtb), textLines_(textLines), vScroll_(vScroll), timerScroll_(timerScroll), clipboard_(clipboard) {
+    // The children as they stand at design, before start-up moves them.
+    rtb_.SetLeft(600);
+    rtb_.SetTop(0);
+    rtb_.SetWidth(5775);
+    rtb_.SetHeight(5175);
+    textLines_.SetLeft(0);
+    textLines_.SetTop(0);
+    textLines_.SetWidth(GutterWidth);
+    textLines_.SetHeight(5175);
+    vScroll_.SetLeft(6000);
+    vScroll_.SetTop(0);
+    vScroll_.SetWidth(ScrollBarWidth);
+    vScroll_.SetHeight(4935);
+    vScroll_.SetMin(0);
+    vScroll_.SetMax(1);
+    vScroll_.SetValue(0);
+    vScroll_.SetLargeChange(500);
+    timerScroll_.SetInterval(ScrollInterval);
+    timerScroll_.Start();
+
+    rtb_.Change = [this] { OnChange(); };
+    vScroll_.Scroll = [this] { ScrollToBar(); };
+    // While the user works the bar the tick must not move it back.
+    vScroll_.GotFocus = [this] { timerScroll_.Stop(); };
+    vScroll_.LostFocus = [this] { timerScroll_.Start(); };
+    timerScroll_.Tick = [this] { OnTimer(); };
+
+    // Start-up proper. The common controls need no initialising here.
+    vocab_.SetDefaults();
+    LastCaret = 0;
+    Ready = true;
+    rtb_.SetTop(0);
+    rtb_.SetLeft(630);
+    textLines_.SetTop(0);
+    textLines_.SetLeft(0);
+    textLines_.SetTag("0");
+    UpdateLineNumbers(rtb_, textLines_);
+    rtb_.SetEnabled(true);
+    clipboard_.Clear();
+}
+
+POLSyntax::~POLSyntax() {
+    rtb_.Change = nullptr;
+    vScroll_.Scroll = nullptr;
+    vScroll_.GotFocus = nullptr;
+    vScroll_.LostFocus = nullptr;
+    timerScroll_.Tick = nullptr;
+}
+
+void POLSyntax::Signal(const char* name) {
+    if (vocab_.PropertyChanged) vocab_.PropertyChanged(name);
+}
+
+void POLSyntax::OnChange() {
+    bool colour = false;
+    Guarded([&] { colour = rtb_.Enabled() && Ready; });
+    if (!colour) return;
+    Ready = false;
+    Guarded([&] { CheckSyntax(); });
+    Guarded([&] { rtb_.SetFocus(); });
+    Guarded([&] { LastCaret = rtb_.SelStart(); });
+    Ready = true;
+}
+
+void POLSyntax::CheckSyntax() {
+    ColouringScope scope(rtb_);
+    const ColourSpan span = SpanToRecolour(rtb_, LastCaret);
+    const std::int32_t length = std::max(0, span.e - span.r + 1);
+    scope.PausePainting();
+    Clear(span.r - 1, length);
+    engine_.ColorText(rtb_, ChunkOf(rtb_, span.r, length), span.r, vocab_);
+}
+
+void POLSyntax::Clear(std::int32_t Start, std::int32_t lenght) {
+    const std::int32_t caret = rtb_.SelStart();
+    rtb_.SetSelStart(Start);
+    rtb_.SetSelLength(lenght);
+    rtb_.SetSelColor(vocab_.RGB_NORMAL);
+    rtb_.SetSelStart(caret);
+    rtb_.SetSelLength(0);
+}
+
+void POLSyntax::ClearAll() {
+    Clear(0, rtb_.TextLength());
+}
+
+void POLSyntax::Refresh() {
+    timerScroll_.Stop();
+    OnChange();
+    if (rtb_.Enabled()) timerScroll_.Start();
+}
+
+bool POLSyntax::Enabled() const {
+    return rtb_.Enabled();
+}
+
+void POLSyntax::SetEnabled(bool on) {
+    rtb_.SetEnabled(on);
+    vScroll_.SetEnabled(on);
+    timerScroll_.SetEnabled(on);
+    textLines_.SetText("");
+    // No count reads back from an empty tag, so the next tick renumbers even
+    // when the new text has as many lines as the old.
+    textLines_.SetTag("");
+    Signal("Enabled");
+}
+
+} // namespace qm

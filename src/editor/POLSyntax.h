@@ -1,0 +1,98 @@
+// The script editor control: colours changed lines, numbers them and keeps the gutter and bar in step.
+#pragma once
+
+#include "editor/Clipboard.h"
+#include "editor/ColourEngine.h"
+#include "editor/RichTextBox.h"
+#include "editor/ScrollBar.h"
+#include "editor/Timer.h"
+#include "editor/Vocabulary.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// Window-free: it works its children only through their interfaces, so the
+// same logic drives the Qt widget and the headless boxes of the tests. The
+// children are not owned and must outlive the control; its constructor hooks
+// their events and its destructor unhooks them.
+class POLSyntax {
+public:
+    // Design places and settings of the children, in twips.
+    static constexpr std::int32_t DesignWidth = 8820;
+    static constexpr std::int32_t DesignHeight = 6690;
+    static constexpr std::int32_t GutterWidth = 615;
+    // The bar's design width, kept on every resize.
+    static constexpr std::int32_t ScrollBarWidth = 255;
+    static constexpr std::int32_t ScrollInterval = 60; // ms
+
+    // Runs the control's start-up: defaults, children placed, gutter built,
+    // the script box enabled and the clipboard emptied.
+    POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScroll, Timer& timerScroll,
+              Clipboard& clipboard);
+    ~POLSyntax();
+    POLSyntax(const POLSyntax&) = delete;
+    POLSyntax& operator=(const POLSyntax&) = delete;
+
+    Vocabulary& vocab() { return vocab_; }
+    const Vocabulary& vocab() const { return vocab_; }
+    RichTextBox& RTB() { return rtb_; }
+    RichTextBox& TextLines() { return textLines_; }
+    ScrollBar& VScroll() { return vScroll_; }
+    Timer& TimerScroll() { return timerScroll_; }
+
+    // False only while a change is being coloured: a change raised meanwhile
+    // (by the colouring itself) is left alone.
+    bool Ready = true;
+    // The caret after the last colouring: one end of the next range to recolour.
+    std::int32_t LastCaret = 0;
+
+    // Colouring.
+    void CheckSyntax();
+    void Clear(std::int32_t Start, std::int32_t lenght);
+    void ClearAll();
+    // Recolours now, as if the text had changed.
+    void Refresh();
+
+    // Surface.
+    bool Enabled() const;
+    void SetEnabled(bool on);
+    void Resize(std::int32_t scaleWidth, std::int32_t scaleHeight);
+    // A tick of TimerScroll.
+    void OnTimer();
+    // Scrolls box and gutter to the bar's position (the bar's Scroll, and Backspace).
+    void ScrollToBar();
+
+    // Editing commands and text properties.
+    void Copy();
+    void Cut();
+    void Paste();
+    void Delete();
+    void SelectAll();
+    void FindText(std::string_view TextToFind, bool Down, std::string_view TextToReplace);
+    void SetPosition(std::int32_t cursor);
+    std::string Text() const;
+    void SetText(std::string_view text);
+    std::string SelText() const;
+    void SetSelText(std::string_view text);
+    std::string GetRTFtext() const;
+    void SetRTFtext(std::string_view rtf);
+    static bool IsLetter(std::string_view c);
+
+private:
+    void OnChange();
+    std::int32_t UpdateLineNumbers(RichTextBox& source, RichTextBox& gutter);
+    void Signal(const char* name);
+
+    RichTextBox& rtb_;
+    RichTextBox& textLines_;
+    ScrollBar& vScroll_;
+    Timer& timerScroll_;
+    Clipboard& clipboard_;
+    Vocabulary vocab_;
+    ColourEngine engine_;
+};
+
+} // namespace qm

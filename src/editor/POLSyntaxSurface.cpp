@@ -1,0 +1,114 @@
+// The editor control's surface: layout, the line-number gutter and the scroll bar kept in step with the box.
+#include "editor/POLSyntax.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace qm {
+
+namespace {
+
+std::int16_t To16(std::int64_t v) {
+    return std::int16_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int16_t>::min(),
+                                                 std::numeric_limits<std::int16_t>::max()));
+}
+
+// The count the gutter was built for, or nothing when its tag holds no number.
+bool TagCount(const std::string& tag, std::int32_t& count) {
+    const char* end = tag.data() + tag.size();
+    const auto [at, ec] = std::from_chars(tag.data(), end, count);
+    return ec == std::errc() && at == end && !tag.empty();
+}
+
+// "1\r\n2\r\n...(n+1)\r\n"; empty for n = -1.
+std::string Numbers(std::int32_t n) {
+    std::string out;
+    if (n < 0) return out;
+    // Each number has at most as many digits as the last one.
+    const std::int64_t last = std::int64_t(n) + 1;
+    const std::size_t digits = std::to_string(last).size();
+    out.reserve(std::size_t(last) * (digits + 2));
+    char buf[16];
+    for (std::int64_t i = 1; i <= last; ++i) {
+        const auto res = std::to_chars(buf, buf + sizeof buf, i);
+        out.append(buf, res.ptr);
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace
+
+std::int32_t POLSyntax::UpdateLineNumbers(RichTextBox& source, RichTextBox& gutter) {
+    // The box counts its lines without handing the text out.
+    const std::int32_t n = source.TextLength() == 0 ? -1 : source.LineCount() - 1;
+    std::int32_t built = 0;
+    if (TagCount(gutter.Tag(), built) && built == n) return n;
+    gutter.SetVisible(false);
+    gutter.SetRedraw(false);
+    gutter.SetText("");
+    gutter.SetText(Numbers(n));
+    gutter.SetTag(std::to_string(n));
+    gutter.SetRedraw(true);
+    gutter.Refresh();
+    gutter.SetVisible(true);
+    return n;
+}
+
+void POLSyntax::OnTimer() {
+    const std::int32_t n = UpdateLineNumbers(rtb_, textLines_);
+    ScrollInfo info = rtb_.GetVScrollInfo();
+    textLines_.SetRedraw(false);
+    textLines_.SetVScrollInfo(info);
+    // From here on the gutter's own view of the state counts: it may have
+    // clamped what it was given.
+    info = textLines_.GetVScrollInfo();
+    textLines_.PostVScroll(info.nPos);
+    textLines_.HideVScrollBar();
+    textLines_.SetRedraw(true);
+    textLines_.Refresh();
+
+    // The bar holds 16-bit values and must never be handed an impossible set:
+    // every value is clamped into -32768..32767, the maximum never lies below
+    // the minimum (nMax - 564 can, when the page is short), and a maximum below
+    // the position is raised to it so that the thumb shows the real position at
+    // the bottom. The gutter and the box are scrolled with the full position.
+    const std::int16_t min = To16(info.nMin);
+    vScroll_.SetMin(min);
+    if (n > 32 || info.nPos > 12) {
+        const std::int64_t wanted = info.nPos < 12 ? std::int64_t(info.nMax) : std::int64_t(info.nMax) - 564;
+        const std::int16_t value = std::max(min, To16(info.nPos));
+        const std::int16_t max = std::max({min, value, To16(wanted)});
+        vScroll_.SetMax(max);
+        vScroll_.SetValue(value);
+    } else {
+        vScroll_.SetMax(std::max<std::int16_t>(min, 1));
+        vScroll_.SetValue(std::max<std::int16_t>(min, 0));
+    }
+}
+
+void POLSyntax::ScrollToBar() {
+    const std::int32_t pos = vScroll_.Value();
+    textLines_.PostVScroll(pos);
+    rtb_.PostVScroll(pos);
+    textLines_.HideVScrollBar();
+    rtb_.HideVScrollBar();
+}
+
+void POLSyntax::Resize(std::int32_t scaleWidth, std::int32_t scaleHeight) {
+    // A control squeezed below its margins gives its children no room rather
+    // than a negative size.
+    const auto room = [](std::int32_t v) { return std::max(0, v); };
+    rtb_.SetWidth(room(scaleWidth - 650));
+    rtb_.SetHeight(room(scaleHeight));
+    vScroll_.SetLeft(scaleWidth - 310);
+    vScroll_.SetHeight(room(scaleHeight - 280));
+    vScroll_.SetWidth(ScrollBarWidth);
+    textLines_.SetTop(0);
+    textLines_.SetLeft(0);
+    textLines_.SetHeight(room(scaleHeight - 255));
+    textLines_.SetWidth(GutterWidth);
+}
+
+} // namespace qm

@@ -1,0 +1,106 @@
+// The rich text box the editor keeps its script in: what the rest of the program relies on.
+#pragma once
+
+#include "editor/Colour.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// Vertical scroll state of a box, in the box's own units.
+struct ScrollInfo {
+    std::int32_t nMin = 0;
+    std::int32_t nMax = 0;
+    std::uint32_t nPage = 0;
+    std::int32_t nPos = 0;
+    bool operator==(const ScrollInfo&) const = default;
+};
+
+// Shift mask carried by key and mouse events.
+enum ShiftMask : std::int16_t { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
+// Button mask carried by mouse events.
+enum ButtonMask : std::int16_t { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 };
+
+// Text is bytes: every byte is one character. A line break is the pair CR LF and
+// counts as two characters in every position; a lone CR or LF is an ordinary
+// character. Positions are 0-based. Places and sizes are in twips.
+class RichTextBox {
+public:
+    virtual ~RichTextBox() = default;
+
+    virtual std::string Text() const = 0;
+    virtual void SetText(std::string_view text) = 0;
+    virtual std::string TextRTF() const = 0;
+    // Not starting with "{\rtf": loads as plain text in the default colour.
+    virtual void SetTextRTF(std::string_view rtf) = 0;
+
+    virtual std::int32_t SelStart() const = 0;
+    // Empties the selection; past the end puts the caret at the end; below 0 at 0.
+    virtual void SetSelStart(std::int32_t pos) = 0;
+    virtual std::int32_t SelLength() const = 0;
+    // Clamped to the text after the caret.
+    virtual void SetSelLength(std::int32_t len) = 0;
+    virtual std::string SelText() const = 0;
+    // Replaces the selection; the caret stands after the insert with nothing selected.
+    virtual void SetSelText(std::string_view text) = 0;
+    // Colours the selected characters; the text is untouched and no Change is raised.
+    virtual void SetSelColor(Colour colour) = 0;
+
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool on) = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool on) = 0;
+    virtual std::string Tag() const = 0;
+    virtual void SetTag(std::string tag) = 0;
+    virtual std::int32_t Top() const = 0;
+    virtual void SetTop(std::int32_t twips) = 0;
+    virtual std::int32_t Left() const = 0;
+    virtual void SetLeft(std::int32_t twips) = 0;
+    virtual std::int32_t Width() const = 0;
+    virtual void SetWidth(std::int32_t twips) = 0;
+    virtual std::int32_t Height() const = 0;
+    virtual void SetHeight(std::int32_t twips) = 0;
+    virtual void SetFocus() = 0;
+    // Repaint now.
+    virtual void Refresh() = 0;
+
+    // Window-level effects.
+    virtual void SetRedraw(bool on) = 0;
+    // Queued: the box scrolls after the current handler has returned.
+    virtual void PostVScroll(std::int32_t pos) = 0;
+    virtual ScrollInfo GetVScrollInfo() const = 0;
+    // Sets the state without repainting.
+    virtual void SetVScrollInfo(const ScrollInfo& info) = 0;
+    virtual void HideVScrollBar() = 0;
+
+    // Queries that a native rich edit answers without copying the text.
+    virtual std::int32_t TextLength() const = 0;
+    virtual std::string TextRange(std::int32_t start, std::int32_t length) const = 0;
+    // Number of lines: CR LF pairs plus one (1 for an empty text).
+    virtual std::int32_t LineCount() const = 0;
+    // Start of the line holding pos (pos clamped to 0..TextLength()).
+    virtual std::int32_t LineStartOf(std::int32_t pos) const = 0;
+    // Position of the CR that ends the line holding pos, or TextLength() on the last line.
+    virtual std::int32_t LineEndOf(std::int32_t pos) const = 0;
+    // Colours of the characters start..start+length-1 (clamped to the text).
+    virtual std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const = 0;
+
+    // Events. Arguments are references: a handler works on the sender's values.
+    std::function<void()> Change;
+    std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyDown;
+    std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyUp;
+    std::function<void(std::int16_t& keyAscii)> KeyPress;
+    std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)> MouseMove;
+
+protected:
+    void RaiseChange() {
+        if (Change)
+            Change();
+    }
+};
+
+} // namespace qm

@@ -1,0 +1,73 @@
+#include "editor/ScriptExport.h"
+
+#include "documents/LineBreaks.h"
+#include "editor/HeadlessClipboard.h"
+#include "editor/HeadlessScrollBar.h"
+#include "editor/HeadlessTextBox.h"
+#include "editor/HeadlessTimer.h"
+#include "editor/HtmlExport.h"
+#include "editor/POLSyntax.h"
+
+namespace qm {
+
+namespace {
+
+// The editor control on headless children, loaded and coloured the way the main
+// window shows a document it has just read.
+struct ColouredBox {
+    HeadlessTextBox rtb, textLines;
+    HeadlessScrollBar vScroll;
+    HeadlessTimer timer;
+    HeadlessClipboard clipboard;
+    POLSyntax editor{rtb, textLines, vScroll, timer, clipboard};
+
+    ColouredBox(std::string_view boxText, const ExportSettings& s) {
+        Vocabulary& v = editor.vocab();
+        v.RGB_OPERATORS = Colour(s.colors[0]);
+        v.RGB_RESERVED = Colour(s.colors[1]);
+        v.RGB_FUNCTIONS = Colour(s.colors[2]);
+        v.RGB_STRING = Colour(s.colors[3]);
+        v.RGB_COMMENT = Colour(s.colors[4]);
+        v.SetSTR_Funciones(s.functionNames);
+        editor.SetEnabled(true);
+        // Plain text goes in as text, so a script that happens to begin like RTF is not read as RTF.
+        rtb.SetText(boxText);
+        editor.SetPosition(rtb.TextLength());
+        editor.Refresh();
+    }
+};
+
+} // namespace
+
+ColouredText ColourScriptFile(std::string_view fileBytes, const ExportSettings& settings) {
+    const LineBreak style = DetectLineBreak(fileBytes, LineBreak::CRLF);
+    const std::string boxText = FileBytesToBoxText(fileBytes, style);
+    ColouredBox box(boxText, settings);
+    const std::vector<Colour>& boxColours = box.rtb.Colours();
+
+    ColouredText out;
+    out.text = BoxTextToFileBytes(boxText, style);
+    out.colours.reserve(out.text.size());
+    // In an LF file every LF stands for a CR LF of the box: walk both and drop
+    // that CR's colour. A CR LF file is the box text itself.
+    std::size_t b = 0;
+    for (std::size_t f = 0; f < out.text.size(); ++f, ++b) {
+        if (style == LineBreak::LF && out.text[f] == '\n')
+            ++b;
+        out.colours.push_back(boxColours[b]);
+    }
+    return out;
+}
+
+std::string ExportHtml(std::string_view fileBytes, const ExportSettings& settings, std::string_view title) {
+    const ColouredText c = ColourScriptFile(fileBytes, settings);
+    return WriteHtml(c.text, c.colours, title);
+}
+
+std::string ExportRtf(std::string_view fileBytes, const ExportSettings& settings) {
+    const LineBreak style = DetectLineBreak(fileBytes, LineBreak::CRLF);
+    ColouredBox box(FileBytesToBoxText(fileBytes, style), settings);
+    return box.editor.GetRTFtext();
+}
+
+} // namespace qm

@@ -1,0 +1,86 @@
+// The script editor control as a Qt widget: script box, line-number gutter, scroll bar and timer.
+#include "editor/qt/POLSyntaxWidget.h"
+
+#include "editor/qt/KeyCodes.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace qm {
+
+QFont POLSyntaxWidget::ScriptFont() {
+    QFont font = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
+                     ? QFont(QStringLiteral("MS Sans Serif"))
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    return font;
+}
+
+POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
+    : QWidget(parent), rtb_(new QtRichTextBox(this)), textLines_(new QtRichTextBox(this)),
+      vScroll_(new QtScrollBar(this)), timerScroll_(this) {
+    // A number stands level with its line only if both boxes lay out lines alike.
+    const QFont font = ScriptFont();
+    rtb_->SetTextFont(font);
+    textLines_->SetTextFont(font);
+
+    QPalette script = rtb_->palette();
+    script.setColor(QPalette::Base, palette().color(QPalette::Base));
+    rtb_->setPalette(script);
+    QPalette gutter = textLines_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        gutter.setColor(group, QPalette::Base, palette().color(QPalette::Active, QPalette::Button));
+    textLines_->setPalette(gutter);
+
+    // The gutter only shows numbers: no caret, no input, no history, no bars;
+    // the wheel over it scrolls the script.
+    textLines_->setReadOnly(true);
+    textLines_->setTextInteractionFlags(Qt::NoTextInteraction);
+    textLines_->setFocusPolicy(Qt::NoFocus);
+    textLines_->setUndoRedoEnabled(false);
+    textLines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textLines_->HideVScrollBar();
+    textLines_->viewport()->installEventFilter(this);
+    // The separate bar stands in for the script box's own, which stays hidden.
+    rtb_->HideVScrollBar();
+
+    syntax_ = std::make_unique<POLSyntax>(*rtb_, *textLines_, *vScroll_, timerScroll_, clipboard_);
+
+    // The tick keeps the gutter in step every 60 ms; this makes it follow at
+    // once when the script box scrolls, so the numbers never lag their lines.
+    connect(rtb_->verticalScrollBar(), &QScrollBar::valueChanged, textLines_,
+            [this](int value) { textLines_->verticalScrollBar()->setValue(value); });
+
+    resize(sizeHint());
+}
+
+POLSyntaxWidget::~POLSyntaxWidget() {
+    syntax_.reset();
+}
+
+QSize POLSyntaxWidget::sizeHint() const {
+    return {TwipsToPixels(POLSyntax::DesignWidth, logicalDpiX()),
+            TwipsToPixels(POLSyntax::DesignHeight, logicalDpiY())};
+}
+
+void POLSyntaxWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    syntax_->Resize(std::int32_t(std::lround(PixelsToTwips(width(), logicalDpiX()))),
+                    std::int32_t(std::lround(PixelsToTwips(height(), logicalDpiY()))));
+}
+
+bool POLSyntaxWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textLines_->viewport() && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(rtb_->viewport(), event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qm

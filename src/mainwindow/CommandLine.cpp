@@ -1,0 +1,39 @@
+// Turns what the operating system hands over into the one-string command tail.
+#include "mainwindow/CommandLine.h"
+
+namespace qm {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+std::string WindowsCommandTail(std::string_view commandLine) {
+    // The program token ends at the first blank outside quotes, as the C runtime
+    // reads it: "C:\Program Files\q.exe" is one token, quotes included.
+    std::size_t i = 0;
+    bool quoted = false;
+    for (; i < commandLine.size(); ++i) {
+        if (commandLine[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && IsBlank(commandLine[i]))
+            break;
+    }
+    while (i < commandLine.size() && IsBlank(commandLine[i]))
+        ++i;
+    return std::string(commandLine.substr(i));
+}
+
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+    std::string tail;
+    for (const std::string& argument : arguments) {
+        if (&argument != &arguments.front()) tail += ' ';
+        tail += argument;
+    }
+    return tail;
+}
+
+} // namespace qm

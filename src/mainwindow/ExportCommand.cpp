@@ -1,0 +1,99 @@
+#include "mainwindow/ExportCommand.h"
+
+#include "editor/ScriptExport.h"
+#include "settings/Catalogue.h"
+#include "settings/ConfigRecord.h"
+
+namespace qm {
+
+ExportParse ParseExportCommand(const std::vector<std::string>& args) {
+    ExportParse p;
+    if (args.empty() || args[0].rfind("--", 0) != 0) return p;
+    p.isOption = true;
+    ExportRequest r;
+    bool haveFormat = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--export-html" || a == "--export-rtf") {
+            if (haveFormat) {
+                p.error = "only one of --export-html and --export-rtf may be given";
+                return p;
+            }
+            haveFormat = true;
+            r.format = a == "--export-html" ? ExportRequest::Format::Html : ExportRequest::Format::Rtf;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                p.error = a + " needs a script file";
+                return p;
+            }
+            r.script = args[++i];
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) r.out = args[++i];
+        } else if (a == "--functions") {
+            if (i + 1 >= args.size()) {
+                p.error = "--functions needs a file";
+                return p;
+            }
+            r.functions = args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            p.error = "unknown option: " + a;
+            return p;
+        } else {
+            p.error = "unexpected argument: " + a;
+            return p;
+        }
+    }
+    if (!haveFormat) {
+        p.error = "--functions goes with --export-html or --export-rtf";
+        return p;
+    }
+    p.request = std::move(r);
+    return p;
+}
+
+ExportSettings ExportSettingsFrom(const std::optional<std::string>& configBytes,
+                                  const std::optional<std::string>& functionsBytes) {
+    ExportSettings settings;
+    if (configBytes && ConfigRecordCount(std::int64_t(configBytes->size())) > 0)
+        settings.colors = ParseConfig(*configBytes).Colors;
+    if (functionsBytes)
+        settings.functionNames = BuildCatalogueTexts(ReadCatalogueLines(*functionsBytes)).names;
+    return settings;
+}
+
+int RunExport(const ExportRequest& request, const ExportIo& io) {
+    std::string error;
+    const std::optional<std::string> script = io.readFile(request.script, error);
+    if (!script) {
+        io.writeStderr("quillmark: " + error);
+        return 1;
+    }
+
+    // The settings file is optional: without it the editor's default colours apply.
+    std::string ignored;
+    const std::optional<std::string> config = io.readFile(io.configPath, ignored);
+
+    const std::string functionsPath = request.functions.value_or(io.functionsPath);
+    const std::optional<std::string> list = io.readFile(functionsPath, error);
+    if (!list && request.functions) {
+        io.writeStderr("quillmark: " + error);
+        return 1;
+    }
+    const ExportSettings settings = ExportSettingsFrom(config, list);
+
+    std::string title = request.script;
+    if (const std::size_t cut = title.find_last_of("/\\"); cut != std::string::npos)
+        title = title.substr(cut + 1);
+    const std::string bytes = request.format == ExportRequest::Format::Html
+                                  ? ExportHtml(*script, settings, title)
+                                  : ExportRtf(*script, settings);
+    if (!request.out) {
+        io.writeStdout(bytes);
+        return 0;
+    }
+    if (std::string err = io.writeFile(*request.out, bytes); !err.empty()) {
+        io.writeStderr("quillmark: " + err);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace qm

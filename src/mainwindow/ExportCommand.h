@@ -1,0 +1,52 @@
+// The command-line export: `--export-html SCRIPT [OUT]`, `--export-rtf SCRIPT [OUT]`, `--functions FILE`.
+#pragma once
+
+#include "editor/ScriptExport.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+struct ExportRequest {
+    enum class Format { Html, Rtf } format = Format::Html;
+    std::string script;
+    std::optional<std::string> out;       // standard output when absent
+    std::optional<std::string> functions; // else "Functions.lst" in the program folder
+};
+
+struct ExportParse {
+    bool isOption = false;                // false: the arguments are a file to open
+    std::optional<ExportRequest> request; // set when isOption and the options are valid
+    std::string error;                    // one line, when isOption and they are not
+};
+
+// Only a first argument starting with "--" makes the line an option line; any
+// such word that is not an export option is an error, never a file name.
+ExportParse ParseExportCommand(const std::vector<std::string>& args);
+
+// What running an export needs from outside.
+struct ExportIo {
+    // The whole file, or nullopt with error set when it cannot be read.
+    std::function<std::optional<std::string>(const std::string& path, std::string& error)> readFile;
+    // Returns "" or the error.
+    std::function<std::string(const std::string& path, const std::string& bytes)> writeFile;
+    std::function<void(const std::string& bytes)> writeStdout;
+    std::function<void(const std::string& line)> writeStderr;
+    std::string configPath;    // Config.cfg in the program folder
+    std::string functionsPath; // Functions.lst in the program folder
+};
+
+// The colours of the settings file `Config.cfg` (the editor's defaults when there
+// is none, or it is shorter than one record) and the function names of the
+// catalogue `Functions.lst` (none without one), as an export colours with them.
+ExportSettings ExportSettingsFrom(const std::optional<std::string>& configBytes,
+                                  const std::optional<std::string>& functionsBytes);
+
+// Runs the request; returns the exit status (0 on success, 1 with one line on
+// stderr for an unreadable script, function list or output).
+int RunExport(const ExportRequest& request, const ExportIo& io);
+
+} // namespace qm

@@ -1,0 +1,19 @@
+// Runs a list of guarded steps.
+#include "mainwindow/GuardedSteps.h"
+
+namespace qm {
+
+std::size_t RunGuardedSteps(std::span<const GuardedStep> steps) {
+    std::size_t failed = 0;
+    for (const GuardedStep& step : steps) {
+        try {
+            step.run();
+        } catch (...) {
+            // Deliberately silent: the program has no log and shows no message here.
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+} // namespace qm

@@ -1,0 +1,366 @@
+// Document switching between store, tab strip and editor, the File and Edit commands, and export.
+#include "mainwindow/qt/DocumentCommands.h"
+
+#include "documents/FileManagment.h"
+#include "documents/LineBreaks.h"
+#include "documents/MultiTab.h"
+#include "editor/POLSyntax.h"
+#include "editor/Rtf.h"
+#include "editor/ScriptExport.h"
+#include "mainwindow/ExportCommand.h"
+#include "platform/FileIO.h"
+#include "platform/Platform.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+namespace qm {
+
+namespace {
+
+QString FromLocal(const std::string& s) {
+    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
+
+std::optional<std::string> ReadIfPresent(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    platform::ReadResult r = platform::ReadWholeFile(path);
+    if (!r.error.empty()) return std::nullopt;
+    return std::move(r.bytes);
+}
+
+// The document's path (or, unsaved, its name) with the export's extension in
+// place of its own, so the save dialog starts beside the script.
+std::string ExportName(const FileEntry& doc, const char* extension) {
+    std::string name = doc.Path.empty() ? doc.FileName : doc.Path;
+    const std::size_t folderEnd = name.find_last_of(platform::PathSeparators());
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd)) name.resize(dot);
+    return name + extension;
+}
+
+} // namespace
+
+// Marks the time a document is being put into the editor, so that the box's
+// Change raised by the load is not taken for an edit.
+class DocumentCommands::Loading {
+public:
+    explicit Loading(DocumentCommands& owner) : owner_(owner) { ++owner_.loading_; }
+    ~Loading() { --owner_.loading_; }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+
+private:
+    DocumentCommands& owner_;
+};
+
+DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs, QLabel& pathPanel,
+                                   QWidget& window, DocumentPrompts& prompts)
+    : configPath(platform::ProgramFilePath("Config.cfg")),
+      functionsPath(platform::ProgramFilePath("Functions.lst")), store_(store), editor_(editor), tabs_(tabs),
+      pathPanel_(pathPanel), window_(window), prompts_(prompts) {
+    store_.OnOpen = [this](std::string& text, std::string& name, std::int32_t& pos) {
+        Guard([&] { OnOpen(text, name, pos); });
+    };
+    tabs_.OnLabelClick = [this](std::string& caption, std::int32_t& curPos, std::int32_t& lastPos) {
+        Guard([&] { OnLabelClick(caption, curPos, lastPos); });
+    };
+    tabs_.OnLabelDClick = [this](std::int32_t& curPos) { Guard([&] { OnLabelDClick(curPos); }); };
+    // The editor colours on the same event; it goes first, as it did alone.
+    RichTextBox& box = editor_.RTB();
+    boxChange_ = box.Change;
+    box.Change = [this] {
+        if (boxChange_) boxChange_();
+        OnTextChange();
+    };
+    ShowTitle();
+}
+
+DocumentCommands::~DocumentCommands() {
+    editor_.RTB().Change = boxChange_;
+    tabs_.OnLabelDClick = nullptr;
+    tabs_.OnLabelClick = nullptr;
+    store_.OnOpen = nullptr;
+}
+
+// ---- the three events ----
+
+void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& /*filename*/, std::int32_t& pos) {
+    Loading loading(*this);
+    editor_.SetEnabled(true);
+    // When pos is the shown document, RTF_Text is its record's own text and so
+    // reads what is stored here: its unsaved edits survive being opened again.
+    if (tabs_.GetTab() != 0) store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
+    // A file just read is text, whatever it starts with; a script that begins
+    // with "{\rtf" must not be taken for rich text.
+    if (store_.Files(pos).ContentIsRtf)
+        editor_.SetRTFtext(RTF_Text);
+    else
+        editor_.SetText(RTF_Text);
+    // The RTF is never shorter than the text: the caret goes to the end, and the
+    // refresh from 0 to there colours everything.
+    editor_.SetPosition(std::int32_t(editor_.GetRTFtext().size()));
+    editor_.Refresh();
+    store_.SaveFile(pos, editor_.GetRTFtext());
+    tabs_.SetMaxValue(store_.max());
+    tabs_.SetTabsCaption(Captions());
+    tabs_.SelTab(pos - 1);
+    ShowPath(store_.LoadPathFile(pos));
+    ShowTitle();
+}
+
+void DocumentCommands::OnLabelClick(std::string& /*Caption*/, std::int32_t& CurPos, std::int32_t& LastPos) {
+    Loading loading(*this);
+    editor_.SetEnabled(true);
+    store_.SaveFile(LastPos, editor_.GetRTFtext());
+    // The stored RTF carries its colours: no refresh, and the caret stays at 0.
+    editor_.SetRTFtext(store_.LoadFile(CurPos));
+    ShowPath(store_.LoadPathFile(CurPos));
+    ShowTitle();
+}
+
+void DocumentCommands::OnLabelDClick(std::int32_t& CurPos) {
+    const std::int32_t p = CurPos;
+    if (!SettleChanges(p + 1)) return;
+
+    // The one closed is the one in the editor (a double click comes after its
+    // click, File > Delete closes the current one), so the editor is not stored.
+    // Should another be shown, its edits are kept rather than dropped unasked.
+    const std::int32_t shown = tabs_.GetTab();
+    if (shown != 0 && shown != p + 1) store_.SaveFile(shown, editor_.GetRTFtext());
+
+    Loading loading(*this);
+    store_.DelFile(p);
+    tabs_.SetMaxValue(store_.max());
+    tabs_.SetTabsCaption(Captions());
+    std::int32_t next = 0;
+    if (p - 1 < 0) {
+        if (store_.max() == 0) {
+            tabs_.SelTab(-1);
+            editor_.SetRTFtext("");
+            ShowPath("");
+            editor_.SetEnabled(false);
+            ShowTitle();
+            return;
+        }
+        tabs_.SelTab(0);
+        editor_.SetRTFtext(store_.LoadFile(1));
+        next = 1;
+    } else {
+        // The document just before the closed one, caret after its first character.
+        tabs_.SelTab(p - 1);
+        editor_.SetRTFtext(store_.LoadFile(p));
+        editor_.SetPosition(1);
+        next = p;
+    }
+    // Only the caret's line is recoloured: the stored RTF carries the rest.
+    editor_.Refresh();
+    ShowPath(store_.LoadPathFile(next));
+    ShowTitle();
+}
+
+void DocumentCommands::OnTextChange() noexcept {
+    if (loading_ > 0) return;
+    try {
+        const std::int32_t shown = tabs_.GetTab();
+        if (shown <= 0 || shown > store_.max() || store_.Changed(shown)) return;
+        store_.SetChanged(shown, true);
+        ShowMarks();
+    } catch (...) {
+        // A mark that cannot be shown must not break the typing that raised it.
+    }
+}
+
+// ---- unsaved edits ----
+
+bool DocumentCommands::SettleChanges(std::int32_t pos) {
+    if (!store_.Changed(pos)) return true;
+    switch (prompts_.AskSaveChanges(store_.Files(pos).FileName)) {
+    case DocumentPrompts::Answer::Cancel:
+        return false;
+    case DocumentPrompts::Answer::Discard:
+        return true;
+    case DocumentPrompts::Answer::Save:
+        break;
+    }
+    try {
+        store_.WriteFile(pos, PlainTextOf(pos), false);
+    } catch (const FileError& e) {
+        Report(e.what());
+        return false;
+    }
+    ShowMarks();
+    // Still changed: the save dialog was cancelled.
+    return !store_.Changed(pos);
+}
+
+std::string DocumentCommands::PlainTextOf(std::int32_t pos) const {
+    if (pos == tabs_.GetTab()) return editor_.Text();
+    return ReadRtf(store_.LoadFile(pos)).text;
+}
+
+void DocumentCommands::QueryUnload(bool& cancel) {
+    bool keep = true;
+    Guard([&] {
+        for (std::int32_t pos = 1; pos <= store_.max(); ++pos)
+            if (!SettleChanges(pos)) return;
+        keep = false;
+    });
+    // Also when asking failed: unsaved edits are not given up on a fault.
+    if (keep) cancel = true;
+}
+
+// ---- File menu ----
+
+void DocumentCommands::FileNew() {
+    Guard([&] {
+        store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
+        store_.NewFile();
+    });
+}
+
+void DocumentCommands::FileOpen() {
+    Guard([&] { store_.OpenFile("", ""); });
+}
+
+void DocumentCommands::OpenPath(const std::string& path, const std::string& filename) {
+    Guard([&] { store_.OpenFile(path, filename); });
+}
+
+void DocumentCommands::FileSave() {
+    Guard([&] { Save(false); });
+}
+
+void DocumentCommands::FileSaveAs() {
+    Guard([&] { Save(true); });
+}
+
+void DocumentCommands::Save(bool saveAs) {
+    const std::int32_t shown = tabs_.GetTab();
+    if (shown == 0) return;
+    store_.WriteFile(shown, editor_.Text(), saveAs);
+    // Save As may have renamed the tab; the refresh takes the highlight, SelTab
+    // puts it back.
+    tabs_.SetTabsCaption(Captions());
+    tabs_.Refresh();
+    tabs_.SelTab(shown - 1);
+    ShowTitle();
+}
+
+void DocumentCommands::FileDelete() {
+    Guard([&] {
+        if (tabs_.GetTab() == 0) return;
+        // The double click's own path, question included.
+        tabs_.EventDblClick(tabs_.GetTab());
+    });
+}
+
+void DocumentCommands::FileExportHtml() {
+    Guard([&] { Export(ExportKind::Html); });
+}
+
+void DocumentCommands::FileExportRtf() {
+    Guard([&] { Export(ExportKind::Rtf); });
+}
+
+void DocumentCommands::Export(ExportKind kind) {
+    const std::int32_t shown = tabs_.GetTab();
+    if (shown == 0) return;
+    const FileEntry doc = store_.Files(shown);
+    // The file as a save would write it now, coloured as the editor colours a
+    // file it has just read.
+    const std::string fileBytes = BoxTextToFileBytes(editor_.Text(), doc.Style);
+    const bool html = kind == ExportKind::Html;
+    const std::string path =
+        prompts_.ExportFileName(html ? "Export as HTML" : "Export as RTF",
+                                html ? "HTML page (*.html)|*.html|" : "Rich text (*.rtf)|*.rtf|",
+                                ExportName(doc, html ? ".html" : ".rtf"));
+    if (path.empty()) return;
+    const ExportSettings settings =
+        ExportSettingsFrom(ReadIfPresent(configPath), ReadIfPresent(functionsPath));
+    const std::string out =
+        html ? ExportHtml(fileBytes, settings, doc.FileName) : ExportRtf(fileBytes, settings);
+    if (const std::string error = platform::WriteFileSafely(path, out); !error.empty()) Report(error);
+}
+
+// ---- Edit menu ----
+
+void DocumentCommands::EditCopy() {
+    Guard([&] { editor_.Copy(); });
+}
+
+void DocumentCommands::EditCut() {
+    Guard([&] { editor_.Cut(); });
+}
+
+void DocumentCommands::EditPaste() {
+    Guard([&] { editor_.Paste(); });
+}
+
+void DocumentCommands::EditDelete() {
+    Guard([&] { editor_.Delete(); });
+}
+
+void DocumentCommands::EditSelectAll() {
+    Guard([&] { editor_.SelectAll(); });
+}
+
+// ---- what the window shows ----
+
+std::vector<std::string> DocumentCommands::Captions() const {
+    std::vector<std::string> captions = store_.filenames();
+    for (std::int32_t pos = 1; pos <= store_.max(); ++pos)
+        if (store_.Changed(pos)) captions[std::size_t(pos - 1)] += '*';
+    return captions;
+}
+
+void DocumentCommands::ShowMarks() {
+    tabs_.SetTabsCaption(Captions());
+    tabs_.Refresh();
+    // The highlight goes back only where the user left the strip's page: a mark
+    // must not turn the page away from what they scrolled to.
+    const std::int32_t shown = tabs_.GetTab();
+    if (shown > 0 && (shown - 1) / MultiTab::LabelCount == tabs_.ScrollValue()) tabs_.SelTab(shown - 1);
+    ShowTitle();
+}
+
+void DocumentCommands::ShowPath(const std::string& path) {
+    pathPanel_.setText(FromLocal(path));
+}
+
+std::string DocumentCommands::Title() const {
+    std::string title = ProductCaption;
+    const std::int32_t shown = tabs_.GetTab();
+    if (shown > 0 && shown <= store_.max()) {
+        title += " - " + store_.Files(shown).FileName;
+        if (store_.Changed(shown)) title += '*';
+    }
+    return title;
+}
+
+void DocumentCommands::ShowTitle() {
+    window_.setWindowTitle(FromLocal(Title()));
+}
+
+void DocumentCommands::Guard(const std::function<void()>& command) noexcept {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        Report(e.what());
+    } catch (...) {
+        Report("The command ended with an unexpected error.");
+    }
+}
+
+void DocumentCommands::Report(const std::string& text) noexcept {
+    try {
+        prompts_.ShowError(text);
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,115 @@
+// The main window's document view: store, tab strip and editor kept in step, and the File and Edit commands.
+#pragma once
+
+#include "mainwindow/DocumentPrompts.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QWidget;
+
+namespace qm {
+
+class FileManagment;
+class MultiTab;
+class POLSyntax;
+
+// Only one document is ever in the editor; the others wait in the store as the
+// editor's rich text. Every change of the shown document stores the outgoing
+// one, loads the incoming one, tells the tab strip and writes the path into the
+// status panel.
+//
+// The store marks a document changed when the user edits it in the editor (not
+// when a text is loaded or coloured); the tab caption and the window title then
+// carry a "*", and closing it asks first. Nothing here throws: every command
+// and event handler ends at the first failure, with a message for a file that
+// could not be read or written, so no exception reaches the event loop.
+class DocumentCommands {
+public:
+    static constexpr const char* ProductCaption = "Quillmark v1.0.0 Beta 2";
+
+    // Hooks the store's OnOpen, the strip's two events and the editor box's
+    // Change; all must outlive this object, which unhooks them when destroyed.
+    DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs, QLabel& pathPanel,
+                     QWidget& window, DocumentPrompts& prompts);
+    ~DocumentCommands();
+    DocumentCommands(const DocumentCommands&) = delete;
+    DocumentCommands& operator=(const DocumentCommands&) = delete;
+
+    // Where an export finds the settings and the function catalogue; the program
+    // folder's Config.cfg and Functions.lst unless set otherwise.
+    std::string configPath;
+    std::string functionsPath;
+
+    // File menu.
+    void FileNew();
+    void FileOpen();
+    void FileSave();
+    void FileSaveAs();
+    void FileDelete();
+    void FileExportHtml();
+    void FileExportRtf();
+    // Edit menu: the editor's own commands and nothing else.
+    void EditCopy();
+    void EditCut();
+    void EditPaste();
+    void EditDelete();
+    void EditSelectAll();
+
+    // Opens a path (or, with an empty path, a new document named `filename`)
+    // through the store: the command line and the file panel come in here.
+    void OpenPath(const std::string& path, const std::string& filename);
+
+    // Before the window closes: asks Save / Discard / Cancel for each changed
+    // document in turn. Cancel, or a save that fails or is cancelled at its
+    // dialog, sets `cancel` and keeps the window open.
+    void QueryUnload(bool& cancel);
+
+    // The window title for the shown document: the product caption alone while
+    // none is shown.
+    std::string Title() const;
+
+private:
+    class Loading;
+    enum class ExportKind { Html, Rtf };
+
+    // The three event handlers; they may throw, their hooks catch.
+    void OnOpen(std::string& RTF_Text, std::string& filename, std::int32_t& pos);
+    void OnLabelClick(std::string& Caption, std::int32_t& CurPos, std::int32_t& LastPos);
+    void OnLabelDClick(std::int32_t& CurPos);
+    void OnTextChange() noexcept;
+
+    void Save(bool saveAs);
+    void Export(ExportKind kind);
+    // True when document pos may close: it is unchanged, the user discarded its
+    // edits, or saving them succeeded.
+    bool SettleChanges(std::int32_t pos);
+    // The plain text of document pos: the editor's for the shown one.
+    std::string PlainTextOf(std::int32_t pos) const;
+
+    // The tab captions: file names, with "*" after those that are changed.
+    std::vector<std::string> Captions() const;
+    // Captions and title again after a name or a changed mark moved.
+    void ShowMarks();
+    void ShowPath(const std::string& path);
+    void ShowTitle();
+
+    // Runs a command or handler: whatever it throws ends it, shown as a message.
+    void Guard(const std::function<void()>& command) noexcept;
+    void Report(const std::string& text) noexcept;
+
+    FileManagment& store_;
+    POLSyntax& editor_;
+    MultiTab& tabs_;
+    QLabel& pathPanel_;
+    QWidget& window_;
+    DocumentPrompts& prompts_;
+    std::function<void()> boxChange_;
+    // > 0 while a document is being put into the editor: the box's Change is no edit then.
+    int loading_ = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,300 @@
+// The main window: built at its design size in twips, started through a list of guarded steps, ended through
+// another.
+#include "mainwindow/qt/FormMain.h"
+
+#include "documents/FileManagment.h"
+#include "documents/qt/MultiTabWidget.h"
+#include "documents/qt/QtDocumentDialogs.h"
+#include "editor/qt/POLSyntaxWidget.h"
+#include "mainwindow/AppExePath.h"
+#include "mainwindow/Twips.h"
+#include "mainwindow/qt/DocumentCommands.h"
+#include "mainwindow/qt/QtDocumentPrompts.h"
+#include "mainwindow/qt/StatusBar.h"
+#include "platform/Platform.h"
+#include "platform/PlatformFileSystem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+#include <utility>
+
+namespace qm {
+
+namespace {
+
+// The window is designed at 15240 x 10380 twips of client area; the status bar
+// takes the bottom 375 of them, so the children live in the rest.
+constexpr int DesignWidth = 15240;
+constexpr int DesignHeight = 10380;
+constexpr int StatusBarHeight = 375;
+constexpr int DesignAreaHeight = DesignHeight - StatusBarHeight;
+
+// A child's design place. The editor and the tab strip keep their distance to
+// the window's right edge (and the editor to the bottom) as the window changes
+// size; everything else stays where it was designed.
+struct DesignPlace {
+    int left, top, width, height;
+    bool growRight, growDown;
+};
+
+constexpr DesignPlace EditorPlace{2640, 1080, 12375, 8895, true, true};
+constexpr DesignPlace TabStripPlace{2640, 600, 12375, 495, true, false};
+
+void Place(QWidget* child, const DesignPlace& place, QSize area) {
+    if (!child) return;
+    const double dpiX = child->logicalDpiX();
+    const double dpiY = child->logicalDpiY();
+    const int left = TwipsToPixels(place.left, dpiX);
+    const int top = TwipsToPixels(place.top, dpiY);
+    int width = TwipsToPixels(place.width, dpiX);
+    int height = TwipsToPixels(place.height, dpiY);
+    if (place.growRight) {
+        const int rightMargin = TwipsToPixels(DesignWidth - place.left - place.width, dpiX);
+        width = std::max(0, area.width() - left - rightMargin);
+    }
+    if (place.growDown) {
+        const int bottomMargin = TwipsToPixels(DesignAreaHeight - place.top - place.height, dpiY);
+        height = std::max(0, area.height() - top - bottomMargin);
+    }
+    child->setGeometry(left, top, width, height);
+}
+
+// Menus and the status bar keep the desktop's font; the form's own font is for
+// the controls placed on it.
+QFont DesktopFont(const QWidget* widget) {
+    QFont font = QApplication::font(widget);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const char* caption) {
+    auto* menu = new QMenu(QString::fromLatin1(caption), bar);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    bar->addMenu(menu);
+    return menu;
+}
+
+QMenu* AddSubMenu(QMenu* parent, const char* name, const char* caption) {
+    auto* menu = new QMenu(QString::fromLatin1(caption), parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    parent->addMenu(menu);
+    return menu;
+}
+
+QAction* AddItem(QMenu* menu, const char* name, const char* caption, QKeySequence shortcut = {}) {
+    QAction* item = menu->addAction(QString::fromLatin1(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QAction* AddSeparator(QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QString::fromLatin1(name));
+    return separator;
+}
+
+} // namespace
+
+FormMain::FormMain(QWidget* parent) : FormMain(DocumentUi{}, parent) {}
+
+FormMain::FormMain(DocumentUi ui, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QString::fromLatin1(DocumentCommands::ProductCaption));
+    setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+
+    designArea_ = new QWidget(this);
+    designArea_->setObjectName(QStringLiteral("DesignArea"));
+    designArea_->installEventFilter(this);
+    setCentralWidget(designArea_);
+
+    BuildMenus();
+    menuBar()->setFont(DesktopFont(menuBar()));
+
+    statusBar_ = new qm::StatusBar(this);
+    statusBar_->setFont(DesktopFont(statusBar_));
+    setStatusBar(statusBar_);
+
+    tabStrip_ = new MultiTabWidget(designArea_);
+    tabStrip_->setObjectName(QStringLiteral("MultiTab"));
+    editor_ = new POLSyntaxWidget(designArea_);
+    editor_->setObjectName(QStringLiteral("POLSyntax"));
+    PlaceChildren();
+
+    fileSystem_ = std::make_unique<platform::PlatformFileSystem>();
+    if (!ui.dialogs) {
+        ownDialogs_ = std::make_unique<QtDocumentDialogs>(this);
+        ui.dialogs = ownDialogs_.get();
+    }
+    if (!ui.prompts) {
+        ownPrompts_ = std::make_unique<QtDocumentPrompts>(this, windowTitle());
+        ui.prompts = ownPrompts_.get();
+    }
+    store_ = std::make_unique<FileManagment>(*fileSystem_, *ui.dialogs);
+    documents_ = std::make_unique<DocumentCommands>(*store_, editor_->syntax(), tabStrip_->Model(),
+                                                    *statusBar_->Panel(1), *this, *ui.prompts);
+    OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {
+        documents_->OpenPath(path, fileName);
+    };
+
+    // The design size is the window's normal size, centred on the screen; main()
+    // shows it maximised, and the user may restore, move and resize it.
+    const int width = TwipsToPixels(DesignWidth, logicalDpiX());
+    const int height = TwipsToPixels(DesignAreaHeight, logicalDpiY());
+    resize(width, menuBar()->sizeHint().height() + height + statusBar_->height());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect free = screen->availableGeometry();
+        move(free.center() - rect().center());
+    }
+
+    ConnectMenus();
+}
+
+FormMain::~FormMain() = default;
+
+void FormMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+
+    mnuFile = AddMenu(bar, "mnuFile", "&File");
+    mnuFileNew = AddItem(mnuFile, "mnuFileNew", "New", QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen = AddItem(mnuFile, "mnuFileOpen", "Open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileSep1 = AddSeparator(mnuFile, "mnuFileSep1");
+    mnuFileSave = AddItem(mnuFile, "mnuFileSave", "Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSaveAs = AddItem(mnuFile, "mnuFileSaveAs", "Save As");
+    mnuFileExportHtml = AddItem(mnuFile, "mnuFileExportHtml", "Export as HTML...");
+    mnuFileExportRtf = AddItem(mnuFile, "mnuFileExportRtf", "Export as RTF...");
+    mnuFileSep2 = AddSeparator(mnuFile, "mnuFileSep2");
+    mnuFileDelete = AddItem(mnuFile, "mnuFileDelete", "Delete");
+    mnuFileSep3 = AddSeparator(mnuFile, "mnuFileSep3");
+    mnuFileExit = AddItem(mnuFile, "mnuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_E));
+
+    mnuEdit = AddMenu(bar, "mnuEdit", "&Edit");
+    mnuEditCopy = AddItem(mnuEdit, "mnuEditCopy", "Copy");
+    mnuEditCut = AddItem(mnuEdit, "mnuEditCut", "Cut");
+    mnuEditPaste = AddItem(mnuEdit, "mnuEditPaste", "Paste");
+    mnuEditDelete = AddItem(mnuEdit, "mnuEditDelete", "Delete");
+    mnuEditSep1 = AddSeparator(mnuEdit, "mnuEditSep1");
+    mnuEditSelectAll = AddItem(mnuEdit, "mnuEditSelectAll", "Select All");
+
+    mnuSearch = AddMenu(bar, "mnuSearch", "&Search");
+    mnuSearchFind = AddItem(mnuSearch, "mnuSearchFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuSearchReplace = AddItem(mnuSearch, "mnuSearchReplace", "Replace", QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    mnuProyect = AddMenu(bar, "mnuProyect", "&Proyect");
+    mnuProyectCompile = AddSubMenu(mnuProyect, "mnuProyectCompile", "Compile");
+    mnuCompileThis = AddItem(mnuProyectCompile, "mnuCompileThis", "This", QKeySequence(Qt::Key_F5));
+    mnuCompileAll = AddItem(mnuProyectCompile, "mnuCompileAll", "All", QKeySequence(Qt::Key_F6));
+    mnuProyectSep1 = AddSeparator(mnuProyect, "mnuProyectSep1");
+    mnuProyectOpenUOClient =
+        AddItem(mnuProyect, "mnuProyectOpenUOClient", "Open UO Client", QKeySequence(Qt::Key_F11));
+    mnuProyectOpenServer =
+        AddItem(mnuProyect, "mnuProyectOpenServer", "Open Server", QKeySequence(Qt::Key_F12));
+
+    mnuOptions = AddMenu(bar, "mnuOptions", "&Options");
+    mnuOptionsConfiguration = AddItem(mnuOptions, "mnuOptionsConfiguration", "Configuration");
+
+    mnuHelp = AddMenu(bar, "mnuHelp", "&Help");
+    mnuHelpInfo = AddItem(mnuHelp, "mnuHelpInfo", "Info");
+
+    // Kept out of the menu bar: it only ever pops up over the editor.
+    mnuTextBoxMenu = new QMenu(QStringLiteral("TextBoxMenu"), this);
+    mnuTextBoxMenu->setObjectName(QStringLiteral("mnuTextBoxMenu"));
+    mnuTextBoxMenu->menuAction()->setObjectName(QStringLiteral("mnuTextBoxMenu"));
+    mnuTextBoxMenuAddFunction = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuAddFunction", "Add Function");
+    mnuTextBoxMenuSep1 = AddSeparator(mnuTextBoxMenu, "mnuTextBoxMenuSep1");
+    mnuTextBoxMenuCut = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuCut", "Cut");
+    mnuTextBoxMenuCopy = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuCopy", "Copy");
+    mnuTextBoxMenuPaste = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuPaste", "Paste");
+}
+
+void FormMain::ConnectMenus() {
+    DocumentCommands* d = documents_.get();
+    const std::pair<QAction*, void (DocumentCommands::*)()> commands[] = {
+        {mnuFileNew, &DocumentCommands::FileNew},
+        {mnuFileOpen, &DocumentCommands::FileOpen},
+        {mnuFileSave, &DocumentCommands::FileSave},
+        {mnuFileSaveAs, &DocumentCommands::FileSaveAs},
+        {mnuFileExportHtml, &DocumentCommands::FileExportHtml},
+        {mnuFileExportRtf, &DocumentCommands::FileExportRtf},
+        {mnuFileDelete, &DocumentCommands::FileDelete},
+        {mnuEditCopy, &DocumentCommands::EditCopy},
+        {mnuEditCut, &DocumentCommands::EditCut},
+        {mnuEditPaste, &DocumentCommands::EditPaste},
+        {mnuEditDelete, &DocumentCommands::EditDelete},
+        {mnuEditSelectAll, &DocumentCommands::EditSelectAll},
+    };
+    for (const auto& [item, command] : commands)
+        connect(item, &QAction::triggered, this, [d, command = command] { (d->*command)(); });
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void FormMain::PlaceChildren() {
+    Place(tabStrip_, TabStripPlace, designArea_->size());
+    Place(editor_, EditorPlace, designArea_->size());
+}
+
+bool FormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == designArea_ && event->type() == QEvent::Resize) PlaceChildren();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::vector<GuardedStep> FormMain::StartUpSteps() {
+    return {
+        // InitCommonControls has no counterpart: Qt needs no such initialisation.
+        {"Build AppExePath", [] { SetAppExePath(platform::BuildAppExePath()); }},
+        // The menu skin, the catalogue, the settings, the secondary windows, the file
+        // panel's folder and the AutoComplete switch take their places here.
+        {"Disable the editor: no document is shown yet", [this] { editor_->syntax().SetEnabled(false); }},
+        {"Open the file named on the command line",
+         [this] {
+             if (commandLine_.empty()) {
+                 editor_->syntax().SetEnabled(false);
+                 return;
+             }
+             // The whole tail is the path: neither split at blanks nor unquoted. Its
+             // OnOpen shows it before start-up goes on.
+             if (OpenCommandLineFile) OpenCommandLineFile(commandLine_, "");
+         }},
+    };
+}
+
+std::vector<GuardedStep> FormMain::ShutDownSteps() {
+    // Nothing to undo yet: the menu skin, the file panel's folder, the settings
+    // and the secondary windows each add their step here, in that order.
+    return {};
+}
+
+void FormMain::Load() {
+    RunGuardedSteps(StartUpSteps());
+}
+
+void FormMain::QueryUnload(bool& cancel) {
+    if (shutDownRun_) return;
+    // Only the question about unsaved documents may keep the window open.
+    documents_->QueryUnload(cancel);
+    if (cancel) return;
+    shutDownRun_ = true;
+    RunGuardedSteps(ShutDownSteps());
+}
+
+void FormMain::closeEvent(QCloseEvent* event) {
+    // File > Exit and the close box both come here.
+    bool cancel = false;
+    QueryUnload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace qm

@@ -1,0 +1,139 @@
+// The program's one main window: its menus, status bar and child areas, and the start-up and shut-down it
+// runs.
+#pragma once
+
+#include "mainwindow/GuardedSteps.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace qm {
+
+class DocumentCommands;
+class DocumentDialogs;
+class DocumentPrompts;
+class FileManagment;
+class FileSystem;
+class MultiTabWidget;
+class POLSyntaxWidget;
+class StatusBar;
+
+// What the document commands ask the user through. A null member gets Qt's
+// standard dialogs and message boxes; tests hand in scripted ones, which must
+// outlive the window.
+struct DocumentUi {
+    DocumentDialogs* dialogs = nullptr;
+    DocumentPrompts* prompts = nullptr;
+};
+
+class FormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FormMain(QWidget* parent = nullptr);
+    explicit FormMain(DocumentUi ui, QWidget* parent = nullptr);
+    ~FormMain() override;
+
+    // Start-up, the window's Load: run once, before the window is shown.
+    void Load();
+
+    // The command-line tail start-up opens; set before Load().
+    void SetCommandLine(std::string tail) { commandLine_ = std::move(tail); }
+    const std::string& CommandLine() const { return commandLine_; }
+
+    // Opens the file named on the command line (path, file name). Start-up calls
+    // it with the whole tail and an empty name; it opens through the document
+    // store unless replaced, and while it is empty the step does nothing.
+    std::function<void(const std::string& path, const std::string& fileName)> OpenCommandLineFile;
+
+    // The editor and the tab strip sit at their design places and grow with the
+    // window; both live as long as the window.
+    POLSyntaxWidget* EditorWidget() const { return editor_; }
+    MultiTabWidget* TabStripWidget() const { return tabStrip_; }
+    FileManagment& Store() const { return *store_; }
+    DocumentCommands& Documents() const { return *documents_; }
+
+    qm::StatusBar* StatusPanels() const { return statusBar_; }
+
+    // The menu items, named as the commands address them. mnuTextBoxMenu is not in
+    // the menu bar: it is the editor's context menu.
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSep1 = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    // The two exports come after Save As; they are additions to the designed menus.
+    QAction* mnuFileExportHtml = nullptr;
+    QAction* mnuFileExportRtf = nullptr;
+    QAction* mnuFileSep2 = nullptr;
+    QAction* mnuFileDelete = nullptr;
+    QAction* mnuFileSep3 = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditDelete = nullptr;
+    QAction* mnuEditSep1 = nullptr;
+    QAction* mnuEditSelectAll = nullptr;
+    QMenu* mnuSearch = nullptr;
+    QAction* mnuSearchFind = nullptr;
+    QAction* mnuSearchReplace = nullptr;
+    QMenu* mnuProyect = nullptr;
+    QMenu* mnuProyectCompile = nullptr;
+    QAction* mnuCompileThis = nullptr;
+    QAction* mnuCompileAll = nullptr;
+    QAction* mnuProyectSep1 = nullptr;
+    QAction* mnuProyectOpenUOClient = nullptr;
+    QAction* mnuProyectOpenServer = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuOptionsConfiguration = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpInfo = nullptr;
+    QMenu* mnuTextBoxMenu = nullptr;
+    QAction* mnuTextBoxMenuAddFunction = nullptr;
+    QAction* mnuTextBoxMenuSep1 = nullptr;
+    QAction* mnuTextBoxMenuCut = nullptr;
+    QAction* mnuTextBoxMenuCopy = nullptr;
+    QAction* mnuTextBoxMenuPaste = nullptr;
+
+protected:
+    // The two sequences, one guarded step per line, in the order they run.
+    virtual std::vector<GuardedStep> StartUpSteps();
+    virtual std::vector<GuardedStep> ShutDownSteps();
+
+    // The window's QueryUnload: asks about unsaved documents, then runs shut-down
+    // unless the answer set `cancel`.
+    void QueryUnload(bool& cancel);
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void ConnectMenus();
+    void PlaceChildren();
+
+    QWidget* designArea_ = nullptr;
+    POLSyntaxWidget* editor_ = nullptr;
+    MultiTabWidget* tabStrip_ = nullptr;
+    qm::StatusBar* statusBar_ = nullptr;
+    // Declared in the order they are built; the commands go first, unhooking
+    // the store and the children before any of them goes.
+    std::unique_ptr<FileSystem> fileSystem_;
+    std::unique_ptr<DocumentDialogs> ownDialogs_;
+    std::unique_ptr<DocumentPrompts> ownPrompts_;
+    std::unique_ptr<FileManagment> store_;
+    std::unique_ptr<DocumentCommands> documents_;
+    std::string commandLine_;
+    bool shutDownRun_ = false;
+};
+
+} // namespace qm

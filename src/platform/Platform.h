@@ -1,0 +1,48 @@
+// What the program asks of the operating system: its own executable, its command line, the keyboard lamps.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm::platform {
+
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
+// The running executable's full path, its folder (no trailing separator unless
+// it is a root) and its file name. Empty when the system does not say.
+std::string ExecutablePath();
+std::string ExecutableFolder();
+std::string ExecutableName();
+
+// The program folder holds the files that live beside the executable
+// (Config.cfg, Functions.lst, Compile.bat).
+std::string ProgramFolder();
+// A file in the program folder, addressed as the folder, a separator, the name.
+std::string ProgramFilePath(std::string_view fileName);
+
+// AppExePath as this system builds it from the executable's folder and name.
+// Throws std::runtime_error when the executable cannot be found.
+std::string BuildAppExePath();
+
+// Everything after the program name, as one string. Windows: the raw tail of the
+// process's command line, unsplit and unquoted (argc/argv are not used). Elsewhere:
+// argv[1..] joined by single spaces.
+std::string CommandLineTail(int argc, const char* const* argv);
+
+enum class KeyLamp { Off, On, Unknown };
+
+struct LockKeyLamps {
+    KeyLamp capsLock = KeyLamp::Unknown;
+    KeyLamp numLock = KeyLamp::Unknown;
+};
+
+// Caps Lock and Num Lock as the keyboard shows them. `nativeDisplay` is the X11
+// Display the toolkit talks to, or null where there is none (Wayland, offscreen);
+// Windows does not need it. A lamp the system cannot report is Unknown.
+LockKeyLamps QueryLockKeyLamps(void* nativeDisplay);
+
+} // namespace qm::platform

@@ -1,0 +1,43 @@
+// Turns the file functions' error messages into the FileError the store passes on.
+#include "platform/PlatformFileSystem.h"
+
+#include "documents/FileError.h"
+#include "platform/FileIO.h"
+
+namespace qm::platform {
+
+namespace {
+
+void ThrowIfFailed(const std::string& error) {
+    if (!error.empty()) throw FileError(error);
+}
+
+} // namespace
+
+std::string PlatformFileSystem::Read(const std::string& path) {
+    ReadResult result = ReadWholeFile(path);
+    ThrowIfFailed(result.error);
+    return std::move(result.bytes);
+}
+
+void PlatformFileSystem::WriteSafely(const std::string& path, std::string_view bytes) {
+    ThrowIfFailed(WriteFileSafely(path, bytes));
+}
+
+void PlatformFileSystem::CreateEmpty(const std::string& path) {
+    ThrowIfFailed(CreateEmptyFile(path));
+}
+
+bool PlatformFileSystem::Exists(const std::string& path) {
+    return FileExists(path);
+}
+
+std::string_view PlatformFileSystem::Separators() const {
+    return PathSeparators();
+}
+
+LineBreak PlatformFileSystem::NativeLineBreak() const {
+    return platform::NativeLineBreak();
+}
+
+} // namespace qm::platform

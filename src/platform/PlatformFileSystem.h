@@ -1,0 +1,18 @@
+// The document store's file system on the real disk.
+#pragma once
+
+#include "documents/FileSystem.h"
+
+namespace qm::platform {
+
+class PlatformFileSystem : public FileSystem {
+public:
+    std::string Read(const std::string& path) override;
+    void WriteSafely(const std::string& path, std::string_view bytes) override;
+    void CreateEmpty(const std::string& path) override;
+    bool Exists(const std::string& path) override;
+    std::string_view Separators() const override;
+    LineBreak NativeLineBreak() const override;
+};
+
+} // namespace qm::platform

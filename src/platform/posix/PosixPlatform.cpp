@@ -1,0 +1,111 @@
+// The platform layer on Linux and other POSIX systems: /proc for the executable, Xkb through dlopen for the
+// lamps.
+#include "platform/Platform.h"
+
+#include "mainwindow/AppExePath.h"
+#include "mainwindow/CommandLine.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace qm::platform {
+
+namespace {
+
+// Splits the executable's path at its last slash; the root keeps its slash.
+struct SplitPath {
+    std::string folder;
+    std::string name;
+};
+
+SplitPath SplitExecutablePath() {
+    std::string path = ExecutablePath();
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {"", path};
+    return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
+// The few Xlib entry points needed, declared here so that neither the X11
+// headers nor libX11 itself are needed to build or to start the program.
+using XAtom = unsigned long;
+using XInternAtomFn = XAtom (*)(void* display, const char* name, int onlyIfExists);
+using XkbGetNamedIndicatorFn = int (*)(void* display, XAtom name, int* index, int* state, void* map,
+                                       int* real);
+
+struct Xlib {
+    XInternAtomFn internAtom = nullptr;
+    XkbGetNamedIndicatorFn getNamedIndicator = nullptr;
+};
+
+const Xlib& LoadXlib() {
+    // Loaded once; a toolkit on X11 has loaded the library already, so this only
+    // finds it. The handle is kept for the life of the process.
+    static const Xlib xlib = [] {
+        Xlib found;
+        void* handle = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (!handle) return found;
+        found.internAtom = reinterpret_cast<XInternAtomFn>(dlsym(handle, "XInternAtom"));
+        found.getNamedIndicator =
+            reinterpret_cast<XkbGetNamedIndicatorFn>(dlsym(handle, "XkbGetNamedIndicator"));
+        return found;
+    }();
+    return xlib;
+}
+
+// Asks by name, not by lamp number: keymaps number their indicators differently.
+KeyLamp NamedLamp(const Xlib& xlib, void* display, const char* name) {
+    XAtom atom = xlib.internAtom(display, name, /*onlyIfExists=*/1);
+    if (atom == 0) return KeyLamp::Unknown;
+    int index = 0;
+    int state = 0;
+    int real = 0;
+    if (!xlib.getNamedIndicator(display, atom, &index, &state, nullptr, &real)) return KeyLamp::Unknown;
+    return state ? KeyLamp::On : KeyLamp::Off;
+}
+
+} // namespace
+
+std::string ExecutablePath() {
+    std::vector<char> buffer(256);
+    for (;;) {
+        ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return "";
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        // readlink does not say how long the link is: grow until it fits.
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string ExecutableFolder() {
+    return SplitExecutablePath().folder;
+}
+
+std::string ExecutableName() {
+    return SplitExecutablePath().name;
+}
+
+std::string BuildAppExePath() {
+    SplitPath split = SplitExecutablePath();
+    if (split.name.empty()) throw std::runtime_error("the running executable cannot be found");
+    return AppExePathPosix(split.folder, split.name);
+}
+
+std::string CommandLineTail(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return JoinArguments(arguments);
+}
+
+LockKeyLamps QueryLockKeyLamps(void* nativeDisplay) {
+    if (!nativeDisplay) return {};
+    const Xlib& xlib = LoadXlib();
+    if (!xlib.internAtom || !xlib.getNamedIndicator) return {};
+    return {NamedLamp(xlib, nativeDisplay, "Caps Lock"), NamedLamp(xlib, nativeDisplay, "Num Lock")};
+}
+
+} // namespace qm::platform

@@ -1,0 +1,90 @@
+// A file system in memory and dialogs that answer from a script, for the document store's tests.
+#pragma once
+
+#include "documents/DocumentDialogs.h"
+#include "documents/FileError.h"
+#include "documents/FileSystem.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qm::test {
+
+class FakeFileSystem : public FileSystem {
+public:
+    explicit FakeFileSystem(std::string separators = "/", LineBreak native = LineBreak::LF)
+        : separators_(std::move(separators)), native_(native) {}
+
+    std::string Read(const std::string& path) override {
+        ++reads;
+        if (failing.count(path)) throw FileError("Cannot read " + path + ": Permission denied");
+        return files.at(path);
+    }
+    void WriteSafely(const std::string& path, std::string_view bytes) override {
+        ++writes;
+        if (failing.count(path)) throw FileError("Cannot write " + path + ": No space left on device");
+        files[path] = std::string(bytes);
+    }
+    void CreateEmpty(const std::string& path) override {
+        if (failing.count(path)) throw FileError("Cannot create " + path + ": Permission denied");
+        files.emplace(path, "");
+        created.push_back(path);
+    }
+    bool Exists(const std::string& path) override {
+        ++lookups;
+        return files.count(path) > 0;
+    }
+    std::string_view Separators() const override { return separators_; }
+    LineBreak NativeLineBreak() const override { return native_; }
+
+    std::map<std::string, std::string> files;
+    // Every operation on these paths fails.
+    std::set<std::string> failing;
+    std::vector<std::string> created;
+    int reads = 0, writes = 0, lookups = 0;
+
+private:
+    std::string separators_;
+    LineBreak native_;
+};
+
+class ScriptedDialogs : public DocumentDialogs {
+public:
+    struct Call {
+        std::string kind, title, message, filter, initialName;
+    };
+
+    std::optional<std::string> Prompt(const std::string& message, const std::string& title,
+                                      const std::string& defaultAnswer) override {
+        calls.push_back({"prompt", title, message, "", defaultAnswer});
+        return Next(prompts);
+    }
+    std::string OpenFileName(const std::string& filter) override {
+        calls.push_back({"open", "", "", filter, ""});
+        return Next(paths).value_or("");
+    }
+    std::string SaveFileName(const std::string& title, const std::string& filter,
+                             const std::string& initialName) override {
+        calls.push_back({"save", title, "", filter, initialName});
+        return Next(paths).value_or("");
+    }
+
+    // Answers in order; an exhausted script answers as a cancelled dialog.
+    std::deque<std::optional<std::string>> prompts;
+    std::deque<std::string> paths;
+    std::vector<Call> calls;
+
+private:
+    template <class T> static std::optional<std::string> Next(std::deque<T>& answers) {
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+} // namespace qm::test

@@ -1,0 +1,133 @@
+// What the colouring tests share: whole-document colouring as the editor does it on opening a file, and a
+// readable form of the colours.
+#pragma once
+
+#include "ColourReference.h"
+
+#include "editor/ColourEngine.h"
+#include "editor/HeadlessTextBox.h"
+#include "editor/Vocabulary.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qm::testing {
+
+// Script files keep LF line breaks on disk here; the box holds CR LF.
+inline std::string ToCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+inline bool WriteFile(const std::string& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), std::streamsize(text.size()));
+    return bool(out);
+}
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+inline std::string Join(const std::vector<std::string>& items, std::string_view sep) {
+    std::string out;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k) out += sep;
+        out += items[k];
+    }
+    return out;
+}
+
+// Clear of CheckSyntax step 6.
+inline void ClearSpan(RichTextBox& box, const ColourSpan& span, Colour normal) {
+    const std::int32_t caret = box.SelStart();
+    box.SetSelStart(span.r - 1);
+    box.SetSelLength(span.e - span.r + 1);
+    box.SetSelColor(normal);
+    box.SetSelStart(caret);
+    box.SetSelLength(0);
+}
+
+// CheckSyntax steps 2 to 7 with the caret where the box has it.
+inline void Recolour(HeadlessTextBox& box, std::int32_t lastCaret, const Vocabulary& v,
+                     ColourEngine* engine) {
+    const ColourSpan span =
+        engine ? SpanToRecolour(box, lastCaret) : reference::Span(box.Text(), lastCaret, box.SelStart());
+    ClearSpan(box, span, v.RGB_NORMAL);
+    const std::string chunk = reference::Chunk(box.Text(), span);
+    if (engine)
+        engine->ColorText(box, chunk, span.r, v);
+    else
+        reference::ColorText(box, chunk, span.r, v);
+}
+
+// A freshly opened document: the text loaded (caret at 0, recorded as the last
+// caret), the caret put at the end and the whole range recoloured. A null
+// engine colours with the literal reference.
+inline void OpenDocument(HeadlessTextBox& box, std::string_view text, const Vocabulary& v,
+                         ColourEngine* engine) {
+    box.SetText(text);
+    box.SetSelStart(box.TextLength());
+    Recolour(box, 0, v, engine);
+}
+
+// One line per text line, each run of one class written as {X}text: N normal,
+// R reserved word, F function, O operator, S string, C comment. The CR LF
+// itself is not shown.
+inline std::string Styled(const HeadlessTextBox& box, const Vocabulary& v) {
+    const std::map<Colour, char> letter = {{v.RGB_NORMAL, 'N'},    {v.RGB_RESERVED, 'R'},
+                                           {v.RGB_FUNCTIONS, 'F'}, {v.RGB_OPERATORS, 'O'},
+                                           {v.RGB_STRING, 'S'},    {v.RGB_COMMENT, 'C'}};
+    const std::string text = box.Text();
+    std::string out;
+    char current = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += '\n';
+            current = 0;
+            ++i;
+            continue;
+        }
+        const auto it = letter.find(box.ColorAt(std::int32_t(i)));
+        const char cls = it == letter.end() ? '?' : it->second;
+        if (cls != current) {
+            out += '{';
+            out += cls;
+            out += '}';
+            current = cls;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The default vocabulary with these functions.
+inline Vocabulary DefaultVocabulary(const std::vector<std::string>& functions = {}) {
+    Vocabulary v;
+    v.SetDefaults();
+    if (!functions.empty()) v.SetSTR_Funciones(Join(functions, ","));
+    return v;
+}
+
+} // namespace qm::testing

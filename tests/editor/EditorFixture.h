@@ -1,0 +1,59 @@
+// An editor control on headless children, as the POLSyntax tests drive it.
+#pragma once
+
+#include "editor/HeadlessClipboard.h"
+#include "editor/HeadlessScrollBar.h"
+#include "editor/HeadlessTextBox.h"
+#include "editor/HeadlessTimer.h"
+#include "editor/POLSyntax.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qm::test {
+
+// A headless box that lets a test look into (or break) the colouring while it runs.
+class ProbeTextBox : public HeadlessTextBox {
+public:
+    std::function<void()> onSelColor;
+    mutable int textReads = 0;
+
+    void SetSelColor(Colour colour) override {
+        if (onSelColor) onSelColor();
+        HeadlessTextBox::SetSelColor(colour);
+    }
+    std::string Text() const override {
+        ++textReads;
+        return HeadlessTextBox::Text();
+    }
+};
+
+struct Editor {
+    ProbeTextBox rtb;
+    HeadlessTextBox lines;
+    HeadlessScrollBar bar;
+    HeadlessTimer timer;
+    HeadlessClipboard clip;
+    POLSyntax syn{rtb, lines, bar, timer, clip};
+
+    // As the host loads a document: enable, replace, caret to the end, recolour.
+    void Load(std::string_view text) {
+        syn.SetEnabled(true);
+        syn.SetRTFtext(text);
+        syn.SetPosition(std::int32_t(text.size()));
+        syn.Refresh();
+    }
+};
+
+// n lines "x1".."xn" joined by CR LF, no break after the last.
+inline std::string Lines(int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) out += "\r\n";
+        out += "x" + std::to_string(i);
+    }
+    return out;
+}
+
+} // namespace qm::test

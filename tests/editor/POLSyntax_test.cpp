@@ -1,0 +1,625 @@
+// The editor control on headless children: start-up, recolouring, gutter, bar, timer and commands.
+#include "EditorFixture.h"
+
+#include "editor/Rtf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+using qm::Colour;
+using qm::POLSyntax;
+using qm::ScrollInfo;
+using qm::test::Editor;
+using qm::test::Lines;
+
+namespace {
+
+constexpr Colour kMarker = 0x123456;
+
+std::int32_t Find(const std::string& text, const char* what, std::size_t from = 0) {
+    return std::int32_t(text.find(what, from));
+}
+
+} // namespace
+
+TEST(POLSyntaxStartUp, ChildrenDefaultsAndClipboard) {
+    qm::test::ProbeTextBox rtb;
+    qm::HeadlessTextBox lines;
+    qm::HeadlessScrollBar bar;
+    qm::HeadlessTimer timer;
+    qm::HeadlessClipboard clip;
+    clip.SetText("left over");
+    rtb.SetEnabled(false);
+    POLSyntax syn(rtb, lines, bar, timer, clip);
+
+    EXPECT_EQ(clip.GetText(), "");
+    EXPECT_EQ(clip.Clears(), 1);
+    EXPECT_EQ(syn.vocab().KeywordList.size(), 41u);
+    EXPECT_EQ(syn.vocab().OperatorList.size(), 23u);
+    EXPECT_EQ(syn.vocab().CommentList.size(), 3u);
+    EXPECT_EQ(syn.vocab().RGB_RESERVED, qm::RGB(0, 0, 255));
+    EXPECT_EQ(syn.vocab().EnabledAutoComplete(), 0);
+    EXPECT_EQ(syn.vocab().EnabledShowFunc(), 0);
+    EXPECT_TRUE(syn.Ready);
+    EXPECT_EQ(syn.LastCaret, 0);
+    EXPECT_TRUE(rtb.Enabled());
+    EXPECT_TRUE(syn.Enabled());
+    EXPECT_EQ(rtb.Top(), 0);
+    EXPECT_EQ(rtb.Left(), 630);
+    EXPECT_EQ(lines.Top(), 0);
+    EXPECT_EQ(lines.Left(), 0);
+    EXPECT_EQ(lines.Width(), 615);
+    // The tag starts at "0" and the empty box counts -1, so the gutter is built (empty).
+    EXPECT_EQ(lines.Tag(), "-1");
+    EXPECT_EQ(lines.Text(), "");
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.Max(), 1);
+    EXPECT_EQ(bar.Value(), 0);
+    EXPECT_EQ(bar.LargeChange(), 500);
+    EXPECT_EQ(bar.Width(), 255);
+    EXPECT_EQ(timer.Interval(), 60);
+    EXPECT_TRUE(timer.Enabled());
+}
+
+TEST(POLSyntaxStartUp, GutterTagStartsAtZero) {
+    // A one-line text counts 0, which the start-up tag already claims: the
+    // gutter is not rebuilt.
+    qm::test::ProbeTextBox rtb;
+    qm::HeadlessTextBox lines;
+    qm::HeadlessScrollBar bar;
+    qm::HeadlessTimer timer;
+    qm::HeadlessClipboard clip;
+    rtb.SetText("one line");
+    lines.SetText("as it was");
+    POLSyntax syn(rtb, lines, bar, timer, clip);
+    EXPECT_EQ(lines.Tag(), "0");
+    EXPECT_EQ(lines.Text(), "as it was");
+}
+
+TEST(POLSyntaxStartUp, DestructionUnhooksChildren) {
+    qm::test::ProbeTextBox rtb;
+    qm::HeadlessTextBox lines;
+    qm::HeadlessScrollBar bar;
+    qm::HeadlessTimer timer;
+    qm::HeadlessClipboard clip;
+    { POLSyntax syn(rtb, lines, bar, timer, clip); }
+    EXPECT_FALSE(rtb.Change);
+    EXPECT_FALSE(bar.Scroll);
+    EXPECT_FALSE(timer.Tick);
+    rtb.SetText("if x");
+    bar.Drag(3);
+    EXPECT_TRUE(timer.Fire());
+}
+
+// --- Colouring glue --------------------------------------------------------
+
+class POLSyntaxColouring : public ::testing::Test {
+protected:
+    Editor ed;
+    const qm::Vocabulary& v = ed.syn.vocab();
+};
+
+TEST_F(POLSyntaxColouring, RefreshColoursAWholeNewlyLoadedDocument) {
+    ed.syn.vocab().SetSTR_Funciones("Print");
+    const std::string text = "if (x = 1)\r\n  Print(\"hi\"); // note\r\nendif";
+    ed.Load(text);
+
+    EXPECT_EQ(ed.rtb.ColorAt(0), v.RGB_RESERVED);                    // if
+    EXPECT_EQ(ed.rtb.ColorAt(3), v.RGB_OPERATORS);                   // (
+    EXPECT_EQ(ed.rtb.ColorAt(4), v.RGB_NORMAL);                      // x
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, "Print")), v.RGB_FUNCTIONS); // line 2
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, "\"hi")), v.RGB_STRING);
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, "note")), v.RGB_COMMENT);
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, "endif") + 4), v.RGB_RESERVED); // last line, last char
+    // The user's caret is where the loader put it, painting is on, and the
+    // next range starts from here.
+    EXPECT_EQ(ed.rtb.SelStart(), std::int32_t(text.size()));
+    EXPECT_EQ(ed.rtb.SelLength(), 0);
+    EXPECT_EQ(ed.syn.LastCaret, std::int32_t(text.size()));
+    EXPECT_TRUE(ed.syn.Ready);
+    EXPECT_TRUE(ed.rtb.RedrawOn());
+    EXPECT_TRUE(ed.rtb.HasFocus());
+}
+
+TEST_F(POLSyntaxColouring, WorkRunsWithPaintingOffAndTimerStopped) {
+    int paints = 0;
+    std::vector<bool> redraw, ticking;
+    ed.rtb.onSelColor = [&] {
+        redraw.push_back(ed.rtb.RedrawOn());
+        ticking.push_back(ed.timer.Enabled());
+        paints = ed.rtb.Paints();
+    };
+    ed.Load("if x\r\nwhile y");
+    ASSERT_FALSE(redraw.empty());
+    EXPECT_EQ(std::count(redraw.begin(), redraw.end(), true), 0);
+    // The Refresh pass (the last calls) runs with the timer stopped.
+    EXPECT_FALSE(ticking.back());
+    EXPECT_TRUE(ed.timer.Enabled());
+    EXPECT_TRUE(ed.rtb.RedrawOn());
+    // Repainted once, after the work.
+    EXPECT_EQ(ed.rtb.Paints(), paints + 1);
+}
+
+TEST_F(POLSyntaxColouring, SelectionIsRestored) {
+    ed.Load("if a\r\nif b");
+    ed.rtb.SetSelStart(1);
+    ed.rtb.SetSelLength(5);
+    ed.syn.Refresh();
+    EXPECT_EQ(ed.rtb.SelStart(), 1);
+    EXPECT_EQ(ed.rtb.SelLength(), 5);
+}
+
+TEST_F(POLSyntaxColouring, TypingRecoloursTheLinesBetweenLastCaretAndCaret) {
+    const std::string text = "if a\r\nif b\r\nif c\r\nif d";
+    const std::int32_t line[] = {0, 6, 12, 18};
+    struct Case {
+        std::int32_t lastCaret; // where the previous colouring left the caret
+        std::int32_t typeAt;
+        std::vector<bool> recoloured; // per line
+    };
+    const Case cases[] = {
+        // From the end back to line 2: only the caret's line.
+        {std::int32_t(text.size()), line[1] + 4, {false, true, false, false}},
+        // From line 1 forward to line 3: lines 1 to 3.
+        {line[0] + 3, line[2] + 4, {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        e.Load(text);
+        e.syn.LastCaret = c.lastCaret;
+        e.syn.vocab().RGB_RESERVED = kMarker;
+        e.rtb.SetSelStart(c.typeAt);
+        e.syn.SetSelText("z");
+        for (int i = 0; i < 4; ++i) {
+            const std::int32_t at = line[i] + (line[i] > c.typeAt ? 1 : 0);
+            EXPECT_EQ(e.rtb.ColorAt(at) == kMarker, c.recoloured[std::size_t(i)])
+                << "last caret " << c.lastCaret << ", line " << i + 1;
+        }
+        EXPECT_EQ(e.syn.LastCaret, c.typeAt + 1);
+    }
+}
+
+TEST_F(POLSyntaxColouring, RecolouringResetsWhatNoLongerMatches) {
+    ed.Load("if a // b\r\nx");
+    ed.rtb.SetSelStart(2);
+    ed.syn.SetSelText("f"); // "iff" is no keyword
+    ed.rtb.SetSelStart(6);
+    ed.rtb.SetSelLength(1);
+    ed.syn.Delete(); // "/ b" is no comment
+    ASSERT_EQ(ed.rtb.Text(), "iff a / b\r\nx");
+    EXPECT_EQ(ed.rtb.ColorRange(0, 3), std::vector<Colour>(3, v.RGB_NORMAL));
+    EXPECT_EQ(ed.rtb.ColorAt(6), v.RGB_OPERATORS);
+    EXPECT_EQ(ed.rtb.ColorAt(8), v.RGB_NORMAL);
+}
+
+TEST_F(POLSyntaxColouring, ChangeWhileNotReadyDoesNothing) {
+    ed.Load("if a");
+    ed.syn.vocab().RGB_RESERVED = kMarker;
+    ed.syn.Ready = false;
+    const std::int32_t last = ed.syn.LastCaret;
+    ed.rtb.SetSelStart(0);
+    ed.syn.SetSelText(" ");
+    EXPECT_NE(ed.rtb.ColorAt(1), kMarker);
+    EXPECT_EQ(ed.syn.LastCaret, last);
+    EXPECT_FALSE(ed.syn.Ready);
+}
+
+TEST_F(POLSyntaxColouring, DisabledBoxKeepsWhatItLoaded) {
+    ed.syn.SetEnabled(false);
+    const std::string text = "if x // y";
+    ed.syn.SetRTFtext(qm::WriteRtf(text, std::vector<Colour>(text.size(), kMarker)));
+    ed.syn.SetPosition(std::int32_t(text.size()));
+    ed.syn.Refresh();
+    EXPECT_EQ(ed.rtb.Text(), text);
+    EXPECT_EQ(ed.rtb.Colours(), std::vector<Colour>(text.size(), kMarker));
+    EXPECT_EQ(ed.syn.LastCaret, 0);
+    // Refresh does not wake the idle timer.
+    EXPECT_FALSE(ed.timer.Enabled());
+}
+
+TEST_F(POLSyntaxColouring, AFailingStepIsSkippedAndPaintingComesBack) {
+    // The first paint is the reset to normal, the second one of the passes.
+    for (int failAt : {1, 2}) {
+        Editor e;
+        e.Load("if a\r\nif b");
+        int calls = 0;
+        e.rtb.onSelColor = [&] {
+            if (++calls == failAt) throw std::runtime_error("box failed");
+        };
+        e.rtb.SetSelStart(8);
+        e.rtb.SetSelLength(2);
+        const int paints = e.rtb.Paints();
+        EXPECT_NO_THROW(e.syn.Refresh());
+        EXPECT_TRUE(e.rtb.RedrawOn()) << failAt;
+        EXPECT_EQ(e.rtb.Paints(), paints + 1) << failAt;
+        EXPECT_EQ(e.rtb.SelStart(), 8) << failAt;
+        EXPECT_EQ(e.rtb.SelLength(), 2) << failAt;
+        // The steps after the colouring still ran.
+        EXPECT_EQ(e.syn.LastCaret, 8) << failAt;
+        EXPECT_TRUE(e.syn.Ready) << failAt;
+        EXPECT_TRUE(e.timer.Enabled()) << failAt;
+    }
+}
+
+TEST_F(POLSyntaxColouring, ClearAndClearAllResetToNormalKeepingTheCaret) {
+    ed.Load("if a\r\nif b");
+    ed.rtb.SetSelStart(3);
+    ed.syn.Clear(6, 2);
+    EXPECT_EQ(ed.rtb.ColorAt(6), v.RGB_NORMAL);
+    EXPECT_EQ(ed.rtb.ColorAt(0), v.RGB_RESERVED);
+    EXPECT_EQ(ed.rtb.SelStart(), 3);
+    EXPECT_EQ(ed.rtb.SelLength(), 0);
+    ed.syn.ClearAll();
+    EXPECT_EQ(ed.rtb.Colours(), std::vector<Colour>(10, v.RGB_NORMAL));
+    EXPECT_EQ(ed.rtb.SelStart(), 3);
+}
+
+TEST_F(POLSyntaxColouring, EmptyTextColoursNothingAndDoesNotFail) {
+    ed.Load("");
+    EXPECT_EQ(ed.rtb.Text(), "");
+    EXPECT_TRUE(ed.rtb.RedrawOn());
+    EXPECT_EQ(ed.syn.LastCaret, 0);
+}
+
+TEST_F(POLSyntaxColouring, DeletionPastLastCaretColoursToTheEnd) {
+    ed.Load("if a\r\nif b\r\nif c\r\nif d");
+    ed.syn.vocab().RGB_RESERVED = kMarker;
+    // Deleting line 2 whole leaves the caret at a line start and LastCaret
+    // beyond the end: the line before the caret through to the end is redone.
+    ed.rtb.SetSelStart(6);
+    ed.rtb.SetSelLength(6);
+    ed.syn.Delete();
+    ASSERT_EQ(ed.rtb.Text(), "if a\r\nif c\r\nif d");
+    for (std::int32_t at : {0, 6, 12})
+        EXPECT_EQ(ed.rtb.ColorAt(at), kMarker) << at;
+    EXPECT_EQ(ed.syn.LastCaret, 6);
+}
+
+// --- Gutter ----------------------------------------------------------------
+
+TEST(POLSyntaxGutter, NumbersOneMoreThanTheBreaks) {
+    struct Case {
+        const char* text;
+        const char* gutter;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"", "", "-1"},
+        {"one", "1\r\n", "0"},
+        {"a\r\nb", "1\r\n2\r\n", "1"},
+        {"a\r\n", "1\r\n2\r\n", "1"}, // the empty line after the break has its number
+        {"\r\n\r\n", "1\r\n2\r\n3\r\n", "2"},
+        {"a\rb\nc", "1\r\n", "0"}, // a lone CR or LF is no break
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.syn.SetEnabled(true);
+        ed.rtb.SetText(c.text);
+        EXPECT_TRUE(ed.timer.Fire());
+        EXPECT_EQ(ed.lines.Text(), c.gutter) << c.text;
+        EXPECT_EQ(ed.lines.Tag(), c.tag) << c.text;
+        EXPECT_TRUE(ed.lines.Visible());
+        EXPECT_TRUE(ed.lines.RedrawOn());
+    }
+}
+
+TEST(POLSyntaxGutter, LongTextNumbersEveryLine) {
+    Editor ed;
+    ed.rtb.SetText(Lines(12345));
+    ed.timer.Fire();
+    const std::string g = ed.lines.Text();
+    EXPECT_EQ(g.substr(0, 9), "1\r\n2\r\n3\r\n");
+    EXPECT_EQ(g.substr(g.size() - 14), "12344\r\n12345\r\n");
+    EXPECT_EQ(ed.lines.LineCount(), 12346);
+    EXPECT_EQ(ed.lines.Tag(), "12344");
+}
+
+TEST(POLSyntaxGutter, RebuiltOnlyWhenTheCountChanges) {
+    Editor ed;
+    ed.rtb.SetText(Lines(3));
+    ed.timer.Fire();
+    ed.lines.SetText("untouched");
+    ed.rtb.SetText("a\r\nb\r\nc"); // other text, same count
+    ed.timer.Fire();
+    EXPECT_EQ(ed.lines.Text(), "untouched");
+    ed.rtb.SetText(Lines(4));
+    ed.timer.Fire();
+    EXPECT_EQ(ed.lines.Text(), "1\r\n2\r\n3\r\n4\r\n");
+}
+
+TEST(POLSyntaxGutter, SwitchToADocumentOfTheSameLengthStillShowsNumbers) {
+    Editor ed;
+    ed.Load(Lines(5));
+    ed.timer.Fire();
+    ASSERT_EQ(ed.lines.Tag(), "4");
+    // As the host switches documents: off, on, the other text in.
+    ed.syn.SetEnabled(false);
+    EXPECT_EQ(ed.lines.Text(), "");
+    ed.Load("a\r\nb\r\nc\r\nd\r\ne");
+    ed.timer.Fire();
+    EXPECT_EQ(ed.lines.Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n");
+}
+
+// --- Timer and scroll bar --------------------------------------------------
+
+TEST(POLSyntaxTimer, BarFollowsTheBoxScrollState) {
+    struct Case {
+        int lines;
+        ScrollInfo box;
+        std::int16_t max, value;
+    };
+    const Case cases[] = {
+        {33, {0, 1000, 300, 0}, 1, 0},    // count 32 at the top: no range
+        {34, {0, 1000, 300, 0}, 1000, 0}, // count 33: the box's range
+        {34, {0, 1000, 300, 11}, 1000, 11},
+        {34, {0, 1000, 300, 12}, 436, 12}, // nMax - 564 from 12 on
+        {10, {0, 1000, 300, 12}, 1, 0},    // short text: nPos must pass 12
+        {10, {0, 1000, 300, 13}, 436, 13},
+        // Beyond 16 bits: clamped.
+        {34, {0, 100000, 300, 50000}, 32767, 32767},
+        {34, {-40000, 40000, 300, 0}, 32767, 0},
+        // A page shorter than 565: the maximum is raised to the position.
+        {34, {0, 600, 300, 300}, 300, 300},
+        {34, {0, 100, 50, 20}, 20, 20},
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.rtb.SetText(Lines(c.lines));
+        ed.rtb.SetVScrollInfo(c.box);
+        EXPECT_TRUE(ed.timer.Fire());
+        const std::string at = std::to_string(c.lines) + " lines, nPos " + std::to_string(c.box.nPos);
+        EXPECT_EQ(ed.bar.Min(), std::max(-32768, c.box.nMin)) << at;
+        EXPECT_EQ(ed.bar.Max(), c.max) << at;
+        EXPECT_EQ(ed.bar.Value(), c.value) << at;
+        EXPECT_LE(ed.bar.Min(), ed.bar.Value()) << at;
+        EXPECT_LE(ed.bar.Value(), ed.bar.Max()) << at;
+        // The gutter takes the box's state and scrolls to its position once the
+        // posted scroll arrives.
+        EXPECT_EQ(ed.lines.GetVScrollInfo(), c.box) << at;
+        EXPECT_FALSE(ed.lines.ScrollBarShown()) << at;
+        EXPECT_TRUE(ed.lines.RedrawOn()) << at;
+    }
+}
+
+TEST(POLSyntaxTimer, BarTakesTheStateTheGutterAccepted) {
+    // A gutter whose range is shorter than the box's keeps its own maximum;
+    // the bar follows what the gutter reads back.
+    struct ShortGutter : qm::HeadlessTextBox {
+        void SetVScrollInfo(const ScrollInfo& info) override {
+            ScrollInfo own = info;
+            own.nMax = std::min(own.nMax, 1500);
+            own.nPos = std::min(own.nPos, own.nMax);
+            HeadlessTextBox::SetVScrollInfo(own);
+        }
+    };
+    qm::test::ProbeTextBox rtb;
+    ShortGutter lines;
+    qm::HeadlessScrollBar bar;
+    qm::HeadlessTimer timer;
+    qm::HeadlessClipboard clip;
+    POLSyntax syn(rtb, lines, bar, timer, clip);
+    rtb.SetText(Lines(100));
+    rtb.SetVScrollInfo({0, 2000, 300, 900});
+    timer.Fire();
+    EXPECT_EQ(bar.Max(), 1500 - 564);
+    EXPECT_EQ(bar.Value(), 900);
+}
+
+TEST(POLSyntaxTimer, GutterScrollIsPostedNotSent) {
+    Editor ed;
+    ed.rtb.SetText(Lines(100));
+    ed.lines.SetVScrollInfo({0, 2000, 300, 0});
+    ed.rtb.SetVScrollInfo({0, 2000, 300, 700});
+    ed.timer.Fire();
+    ed.lines.SetVScrollInfo({0, 2000, 300, 0}); // as if it had not moved yet
+    ed.lines.ProcessPosted();
+    EXPECT_EQ(ed.lines.GetVScrollInfo().nPos, 700);
+}
+
+TEST(POLSyntaxTimer, DraggingTheThumbScrollsBoxAndGutter) {
+    Editor ed;
+    ed.rtb.SetVScrollInfo({0, 2000, 300, 0});
+    ed.lines.SetVScrollInfo({0, 2000, 300, 0});
+    ed.bar.Drag(40);
+    EXPECT_EQ(ed.rtb.GetVScrollInfo().nPos, 0); // posted, not yet arrived
+    ed.rtb.ProcessPosted();
+    ed.lines.ProcessPosted();
+    EXPECT_EQ(ed.rtb.GetVScrollInfo().nPos, 40);
+    EXPECT_EQ(ed.lines.GetVScrollInfo().nPos, 40);
+    EXPECT_FALSE(ed.rtb.ScrollBarShown());
+    EXPECT_FALSE(ed.lines.ScrollBarShown());
+
+    // Backspace takes the same path.
+    ed.bar.SetValue(25);
+    ed.syn.ScrollToBar();
+    ed.rtb.ProcessPosted();
+    ed.lines.ProcessPosted();
+    EXPECT_EQ(ed.rtb.GetVScrollInfo().nPos, 25);
+    EXPECT_EQ(ed.lines.GetVScrollInfo().nPos, 25);
+}
+
+TEST(POLSyntaxTimer, BarFocusHoldsTheTimerSoArrowClicksStayUntilFocusLeaves) {
+    Editor ed;
+    ed.rtb.SetText(Lines(50));
+    ed.rtb.SetVScrollInfo({0, 2000, 300, 100});
+    ed.timer.Fire();
+    ASSERT_EQ(ed.bar.Value(), 100);
+
+    ed.bar.Focus();
+    EXPECT_FALSE(ed.timer.Enabled());
+    ed.bar.SetValue(150); // an arrow click: the bar alone moves
+    EXPECT_FALSE(ed.timer.Fire());
+    EXPECT_EQ(ed.bar.Value(), 150);
+    EXPECT_EQ(ed.rtb.GetVScrollInfo().nPos, 100);
+
+    ed.bar.Blur();
+    EXPECT_TRUE(ed.timer.Enabled());
+    ed.timer.Fire();
+    EXPECT_EQ(ed.bar.Value(), 100);
+}
+
+TEST(POLSyntaxSurface, EnabledIdlesTimerBarAndBoxAndSignals) {
+    Editor ed;
+    std::vector<std::string> signals;
+    ed.syn.vocab().PropertyChanged = [&](const std::string& name) { signals.push_back(name); };
+    ed.Load(Lines(3));
+    ed.timer.Fire();
+    ASSERT_EQ(ed.lines.Text(), "1\r\n2\r\n3\r\n");
+    signals.clear();
+
+    ed.syn.SetEnabled(false);
+    EXPECT_FALSE(ed.syn.Enabled());
+    EXPECT_FALSE(ed.rtb.Enabled());
+    EXPECT_FALSE(ed.bar.Enabled());
+    EXPECT_FALSE(ed.timer.Enabled());
+    EXPECT_FALSE(ed.timer.Fire());
+    EXPECT_EQ(ed.lines.Text(), "");
+    EXPECT_EQ(signals, std::vector<std::string>{"Enabled"});
+
+    ed.syn.SetEnabled(true);
+    EXPECT_TRUE(ed.syn.Enabled());
+    EXPECT_TRUE(ed.bar.Enabled());
+    EXPECT_TRUE(ed.timer.Fire());
+    EXPECT_EQ(ed.lines.Text(), "1\r\n2\r\n3\r\n");
+}
+
+TEST(POLSyntaxSurface, ResizeLaysOutInTwips) {
+    struct Case {
+        std::int32_t w, h;
+        std::int32_t rtbWidth, rtbHeight, barLeft, barHeight, gutterHeight;
+    };
+    const Case cases[] = {
+        {8820, 6690, 8170, 6690, 8510, 6410, 6435},
+        {12000, 9000, 11350, 9000, 11690, 8720, 8745},
+        // Smaller than the margins: no room, never a negative size.
+        {300, 200, 0, 200, -10, 0, 0},
+    };
+    Editor ed;
+    for (const Case& c : cases) {
+        for (int again = 0; again < 2; ++again) {
+            ed.syn.Resize(c.w, c.h);
+            EXPECT_EQ(ed.rtb.Width(), c.rtbWidth);
+            EXPECT_EQ(ed.rtb.Height(), c.rtbHeight);
+            EXPECT_EQ(ed.rtb.Left(), 630);
+            EXPECT_EQ(ed.bar.Left(), c.barLeft);
+            EXPECT_EQ(ed.bar.Height(), c.barHeight);
+            EXPECT_EQ(ed.bar.Width(), POLSyntax::ScrollBarWidth); // does not grow
+            EXPECT_EQ(ed.lines.Top(), 0);
+            EXPECT_EQ(ed.lines.Left(), 0);
+            EXPECT_EQ(ed.lines.Width(), 615);
+            EXPECT_EQ(ed.lines.Height(), c.gutterHeight);
+        }
+    }
+}
+
+// --- Editing commands ------------------------------------------------------
+
+class POLSyntaxCommands : public ::testing::Test {
+protected:
+    void SetUp() override { ed.Load("if alpha\r\nbeta"); }
+    void Select(std::int32_t start, std::int32_t length) {
+        ed.rtb.SetSelStart(start);
+        ed.rtb.SetSelLength(length);
+    }
+    Editor ed;
+};
+
+TEST(POLSyntaxClipboard, Commands) {
+    struct Case {
+        const char* name;
+        void (POLSyntax::*command)();
+        std::int32_t selStart, selLength;
+        const char* clipBefore;
+        const char* text;
+        const char* clipAfter;
+        int clears; // clipboard emptyings by the command
+    };
+    const Case cases[] = {
+        {"copy", &POLSyntax::Copy, 3, 5, "old", "if alpha\r\nbeta", "alpha", 1},
+        {"copy nothing", &POLSyntax::Copy, 3, 0, "old", "if alpha\r\nbeta", "old", 0},
+        {"cut", &POLSyntax::Cut, 3, 5, "old", "if \r\nbeta", "alpha", 1},
+        {"cut nothing", &POLSyntax::Cut, 3, 0, "old", "if alpha\r\nbeta", "old", 0},
+        {"paste", &POLSyntax::Paste, 3, 5, "gamma", "if gamma\r\nbeta", "gamma", 0},
+        {"paste at caret", &POLSyntax::Paste, 0, 0, "x", "xif alpha\r\nbeta", "x", 0},
+        {"paste empty", &POLSyntax::Paste, 3, 5, "", "if alpha\r\nbeta", "", 0},
+        {"delete", &POLSyntax::Delete, 2, 8, "old", "ifbeta", "old", 0},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        e.Load("if alpha\r\nbeta");
+        e.clip.SetText(c.clipBefore);
+        const int clears = e.clip.Clears();
+        e.rtb.SetSelStart(c.selStart);
+        e.rtb.SetSelLength(c.selLength);
+        (e.syn.*c.command)();
+        EXPECT_EQ(e.syn.Text(), c.text) << c.name;
+        EXPECT_EQ(e.clip.GetText(), c.clipAfter) << c.name;
+        EXPECT_EQ(e.clip.Clears() - clears, c.clears) << c.name;
+    }
+}
+
+TEST_F(POLSyntaxCommands, PastedTextIsColoured) {
+    ed.clip.SetText("while ");
+    Select(10, 0);
+    ed.syn.Paste();
+    EXPECT_EQ(ed.syn.Text(), "if alpha\r\nwhile beta");
+    EXPECT_EQ(ed.rtb.ColorAt(10), ed.syn.vocab().RGB_RESERVED);
+    EXPECT_EQ(ed.rtb.SelStart(), 16);
+}
+
+TEST_F(POLSyntaxCommands, SelectAllAndSetPosition) {
+    ed.syn.SelectAll();
+    EXPECT_EQ(ed.rtb.SelStart(), 0);
+    EXPECT_EQ(ed.rtb.SelLength(), 14);
+    EXPECT_EQ(ed.syn.SelText(), "if alpha\r\nbeta");
+    ed.syn.SetPosition(4);
+    EXPECT_EQ(ed.rtb.SelStart(), 4);
+    EXPECT_EQ(ed.rtb.SelLength(), 0);
+    ed.syn.SetPosition(1000);
+    EXPECT_EQ(ed.rtb.SelStart(), 14);
+}
+
+TEST_F(POLSyntaxCommands, RtfRoundTripAndCaretAtTheEnd) {
+    const std::string rtf = ed.syn.GetRTFtext();
+    ASSERT_TRUE(qm::LooksLikeRtf(rtf));
+    const std::vector<Colour> colours = ed.rtb.Colours();
+
+    Editor other;
+    other.syn.SetEnabled(true);
+    other.syn.SetRTFtext(rtf);
+    EXPECT_EQ(other.syn.Text(), "if alpha\r\nbeta");
+    EXPECT_EQ(other.rtb.Colours(), colours);
+    other.syn.SetPosition(std::int32_t(rtf.size()));
+    EXPECT_EQ(other.rtb.SelStart(), 14);
+
+    // Plain text loads as it is.
+    other.syn.SetRTFtext("plain {text}");
+    EXPECT_EQ(other.syn.Text(), "plain {text}");
+}
+
+TEST_F(POLSyntaxCommands, TextAndSelTextProperties) {
+    Select(3, 5);
+    EXPECT_EQ(ed.syn.SelText(), "alpha");
+    ed.syn.SetSelText("if");
+    EXPECT_EQ(ed.syn.Text(), "if if\r\nbeta");
+    EXPECT_EQ(ed.rtb.SelStart(), 5);
+    EXPECT_EQ(ed.rtb.ColorAt(3), ed.syn.vocab().RGB_RESERVED);
+    ed.syn.SetText("new\r\ntext");
+    EXPECT_EQ(ed.syn.Text(), "new\r\ntext");
+    EXPECT_EQ(ed.rtb.SelStart(), 0);
+}
+
+TEST(POLSyntaxIsLetter, OnlyAsciiLettersFirst) {
+    struct Case {
+        const char* s;
+        bool letter;
+    };
+    const Case cases[] = {{"", false},   {"a", true},   {"Z", true},     {"zed", true},
+                          {"9x", false}, {"_x", false}, {"@", false},    {"[", false},
+                          {"`", false},  {"{", false},  {"\xE9", false}, {" a", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(POLSyntax::IsLetter(c.s), c.letter) << '"' << c.s << '"';
+}

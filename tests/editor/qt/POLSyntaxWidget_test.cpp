@@ -1,0 +1,185 @@
+// The editor control as a Qt widget: typing colours, the gutter keeps level, undo leaves colours out.
+#include "editor/qt/POLSyntaxWidget.h"
+
+#include "editor/qt/KeyCodes.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+using qm::Colour;
+using qm::POLSyntaxWidget;
+
+namespace {
+
+std::string Lines(int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i)
+        out += (i > 1 ? "\r\n" : "") + std::string("line ") + std::to_string(i);
+    return out;
+}
+
+// Runs the event loop until done() holds or a second has passed.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+class POLSyntaxWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        // Without a window manager nothing activates the window for us.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.RTB().setFocus();
+        ASSERT_TRUE(WaitFor([&] { return w.RTB().hasFocus(); }));
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(&w.RTB(), Qt::Key(key), mods);
+    }
+    QTextDocument& Doc() { return *w.RTB().document(); }
+    const qm::Vocabulary& V() { return w.syntax().vocab(); }
+
+    POLSyntaxWidget w;
+};
+
+} // namespace
+
+TEST_F(POLSyntaxWidgetTest, TypingColoursAKeyword) {
+    QTest::keyClicks(&w.RTB(), "if x");
+    Key(Qt::Key_Return);
+    QTest::keyClicks(&w.RTB(), "while y // z");
+    ASSERT_EQ(w.RTB().Text(), "if x\r\nwhile y // z");
+    EXPECT_EQ(w.RTB().ColorRange(0, 2), std::vector<Colour>(2, V().RGB_RESERVED));
+    EXPECT_EQ(w.RTB().ColorRange(3, 1), std::vector<Colour>{V().RGB_NORMAL});
+    EXPECT_EQ(w.RTB().ColorRange(6, 5), std::vector<Colour>(5, V().RGB_RESERVED));
+    EXPECT_EQ(w.RTB().ColorRange(14, 4), std::vector<Colour>(4, V().RGB_COMMENT));
+    EXPECT_TRUE(w.RTB().RedrawOn());
+}
+
+TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
+    w.syntax().SetText(Lines(200));
+    // The 60 ms tick builds the gutter.
+    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 201; }));
+    const std::string gutter = w.TextLines().Text();
+    EXPECT_EQ(gutter.substr(0, 9), "1\r\n2\r\n3\r\n");
+    EXPECT_EQ(gutter.substr(gutter.size() - 10), "199\r\n200\r\n");
+
+    const auto level = [&] {
+        // The same line number stands at the same height in both boxes.
+        const int top = w.RTB().cursorForPosition(QPoint(2, 2)).blockNumber();
+        if (w.TextLines().cursorForPosition(QPoint(2, 2)).blockNumber() != top) return false;
+        for (int k = top; k < top + 5; ++k) {
+            const QTextCursor inBox(w.RTB().document()->findBlockByNumber(k));
+            const QTextCursor inGutter(w.TextLines().document()->findBlockByNumber(k));
+            if (w.RTB().cursorRect(inBox).top() != w.TextLines().cursorRect(inGutter).top()) return false;
+        }
+        return true;
+    };
+    QScrollBar& box = *w.RTB().verticalScrollBar();
+    ASSERT_GT(box.maximum(), 100);
+    for (int pos : {50, 120, 7, 0}) {
+        box.setValue(pos);
+        // At once, not a tick later.
+        EXPECT_EQ(w.TextLines().verticalScrollBar()->value(), pos);
+        EXPECT_TRUE(level()) << pos;
+    }
+
+    // Dragging the editor's own bar scrolls box and gutter together.
+    w.VScroll().setSliderDown(true);
+    w.VScroll().setValue(30);
+    w.VScroll().setSliderDown(false);
+    ASSERT_TRUE(WaitFor([&] { return box.value() == 30; }));
+    EXPECT_EQ(w.TextLines().verticalScrollBar()->value(), 30);
+    EXPECT_TRUE(level());
+    // And the tick leaves the bar where the box is.
+    ASSERT_TRUE(WaitFor([&] { return w.VScroll().value() == 30 && w.VScroll().maximum() >= 30; }));
+}
+
+TEST_F(POLSyntaxWidgetTest, UndoRedoRestoreTextAndColouringIsNoUndoStep) {
+    QTest::keyClicks(&w.RTB(), "if x");
+    ASSERT_EQ(w.RTB().Text(), "if x");
+    const int steps = Doc().availableUndoSteps();
+    ASSERT_GT(steps, 0);
+    w.syntax().Refresh();
+    w.syntax().ClearAll();
+    w.syntax().Refresh();
+    EXPECT_EQ(Doc().availableUndoSteps(), steps);
+
+    // The first undo takes back typing, not a colouring.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(w.RTB().Text(), "if x");
+    while (Doc().isUndoAvailable())
+        Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.RTB().Text(), "");
+    while (Doc().isRedoAvailable())
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().Text(), "if x");
+    // Redone text is coloured again through the change it raises.
+    EXPECT_EQ(w.RTB().ColorRange(0, 2), std::vector<Colour>(2, V().RGB_RESERVED));
+}
+
+TEST_F(POLSyntaxWidgetTest, LoadingATextClearsTheUndoHistory) {
+    const std::function<void()> loads[] = {
+        [&] { w.syntax().SetRTFtext("{\\rtf1 loaded}"); },
+        [&] { w.syntax().SetText("loaded"); },
+    };
+    for (const auto& load : loads) {
+        QTest::keyClicks(&w.RTB(), "abc");
+        ASSERT_TRUE(Doc().isUndoAvailable());
+        load();
+        EXPECT_FALSE(Doc().isUndoAvailable());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.RTB().Text(), "loaded");
+        w.RTB().SetSelStart(6);
+    }
+}
+
+TEST_F(POLSyntaxWidgetTest, ChildrenStandAtTheirPlacesInTwips) {
+    w.resize(700, 500);
+    QCoreApplication::processEvents();
+    const int dx = w.logicalDpiX(), dy = w.logicalDpiY();
+    const auto px = [](std::int32_t twips, int dpi) { return qm::TwipsToPixels(twips, dpi); };
+    const auto W = std::int32_t(std::lround(qm::PixelsToTwips(700, dx)));
+    const auto H = std::int32_t(std::lround(qm::PixelsToTwips(500, dy)));
+
+    EXPECT_EQ(w.RTB().geometry(), QRect(px(630, dx), 0, px(W - 650, dx), px(H, dy)));
+    EXPECT_EQ(w.TextLines().geometry(), QRect(0, 0, px(615, dx), px(H - 255, dy)));
+    EXPECT_EQ(w.VScroll().geometry(), QRect(px(W - 310, dx), 0, px(255, dx), px(H - 280, dy)));
+    // The bar stands in front of the box, the gutter's numbers in the box's font.
+    EXPECT_EQ(w.childAt(w.VScroll().geometry().center()), &w.VScroll());
+    EXPECT_EQ(w.TextLines().font(), w.RTB().font());
+    EXPECT_TRUE(w.RTB().font().bold());
+    EXPECT_DOUBLE_EQ(w.RTB().font().pointSizeF(), 9.75);
+    EXPECT_EQ(w.TextLines().palette().color(QPalette::Base), w.palette().color(QPalette::Button));
+    EXPECT_EQ(w.RTB().palette().color(QPalette::Base), w.palette().color(QPalette::Base));
+    EXPECT_EQ(w.syntax().TimerScroll().Interval(), 60);
+    EXPECT_TRUE(w.syntax().TimerScroll().Enabled());
+}
+
+TEST_F(POLSyntaxWidgetTest, DisabledControlIdles) {
+    w.syntax().SetText(Lines(5));
+    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 6; }));
+    w.syntax().SetEnabled(false);
+    EXPECT_FALSE(w.RTB().isEnabled());
+    EXPECT_FALSE(w.VScroll().isEnabled());
+    EXPECT_FALSE(w.syntax().TimerScroll().Enabled());
+    EXPECT_EQ(w.TextLines().Text(), "");
+    QTest::qWait(150);
+    EXPECT_EQ(w.TextLines().Text(), "");
+    w.syntax().SetEnabled(true);
+    EXPECT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 6; }));
+}

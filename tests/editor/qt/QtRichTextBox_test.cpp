@@ -1,0 +1,470 @@
+// The rich text box contract run on the Qt box, and what only a window shows: painting, scrolling, keys,
+// mouse, undo.
+#include "editor/qt/QtRichTextBox.h"
+
+#include "editor/HeadlessTextBox.h"
+
+#include "../RichTextBoxContract.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using contract::RichTextBoxContract;
+
+INSTANTIATE_TEST_SUITE_P(
+    Qt, RichTextBoxContract,
+    testing::Values(contract::BoxMaker{"Qt", [] { return std::make_unique<QtRichTextBox>(); }}),
+    [](const testing::TestParamInfo<contract::BoxMaker>& info) { return std::string(info.param.name); });
+
+constexpr Colour Red = RGB(255, 0, 0);
+constexpr Colour Blue = RGB(0, 0, 255);
+
+std::string NumberedLines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) s += "\r\n";
+        s += "line " + std::to_string(i);
+    }
+    return s;
+}
+
+// The number of the line at the top of the box.
+int TopLine(const QtRichTextBox& box) {
+    return box.cursorForPosition(QPoint(4, 4)).blockNumber();
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The foreground colours the layout of a block will draw with.
+std::vector<QColor> Foregrounds(const QTextBlock& block) {
+    std::vector<QColor> out;
+    for (const QTextLayout::FormatRange& r : block.layout()->formats())
+        out.push_back(r.format.foreground().color());
+    return out;
+}
+
+int PixelsLike(const QImage& img, bool (*match)(QColor)) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += match(img.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+class QtBox : public testing::Test {
+protected:
+    void SetUp() override {
+        box.resize(400, 300);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        box.Change = [this] { ++changes; };
+    }
+    void Paint(std::int32_t start, std::int32_t length, Colour c) {
+        box.SetSelStart(start);
+        box.SetSelLength(length);
+        box.SetSelColor(c);
+    }
+
+    QtRichTextBox box;
+    int changes = 0;
+};
+
+// ---- against the headless box ----
+
+// Lines of every length, empty ones in runs, lone CR and LF here and there:
+// the position search of the Qt box narrows differently for each.
+std::string RandomScript(std::mt19937& rng, int lines) {
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const char alphabet[] = "abcdefghij XYZ_();:=\"\t\x80\xA0\x93";
+    std::string s;
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0) s += "\r\n";
+        const int kind = uniform(0, 9);
+        const int length = kind < 3 ? 0 : kind < 5 ? uniform(1, 3) : uniform(4, 90);
+        for (int k = 0; k < length; ++k) {
+            const int r = uniform(0, 199);
+            s += r == 0 ? '\r' : r == 1 ? '\n' : alphabet[uniform(0, int(sizeof alphabet) - 2)];
+        }
+    }
+    return s;
+}
+
+std::string RandomInsert(std::mt19937& rng) {
+    static const char* const pieces[] = {"",         "x",    "\r\n",     "\r",   "\n",
+                                         "ab\r\ncd", "\n\r", "\r\n\r\n", "word "};
+    std::string s;
+    for (int i = std::uniform_int_distribution<int>(0, 2)(rng); i > 0; --i)
+        s += pieces[std::uniform_int_distribution<int>(0, 8)(rng)];
+    return s;
+}
+
+TEST(QtRichTextBox, AgreesWithTheHeadlessBoxOnRandomScriptsAndEdits) {
+    std::mt19937 rng(3);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    QtRichTextBox qt;
+    HeadlessTextBox ref;
+    const std::string text = RandomScript(rng, 3000);
+    qt.SetText(text);
+    ref.SetText(text);
+    ASSERT_EQ(qt.TextLength(), ref.TextLength());
+    ASSERT_EQ(qt.LineCount(), ref.LineCount());
+
+    for (int i = 0; i < 3000; ++i) {
+        const std::int32_t p = uniform(-2, ref.TextLength() + 2);
+        ASSERT_EQ(qt.LineStartOf(p), ref.LineStartOf(p)) << "at " << p;
+        ASSERT_EQ(qt.LineEndOf(p), ref.LineEndOf(p)) << "at " << p;
+        const std::int32_t n = uniform(0, 200);
+        ASSERT_EQ(qt.TextRange(p, n), ref.TextRange(p, n)) << "at " << p;
+    }
+
+    const Colour colours[] = {0, Red, Blue, RGB(0, 128, 0)};
+    for (int i = 0; i < 400; ++i) {
+        const std::int32_t start = uniform(0, ref.TextLength());
+        const std::int32_t length = uniform(0, 12);
+        for (RichTextBox* box : {static_cast<RichTextBox*>(&qt), static_cast<RichTextBox*>(&ref)}) {
+            box->SetSelStart(start);
+            box->SetSelLength(length);
+        }
+        ASSERT_EQ(qt.SelText(), ref.SelText());
+        if (i % 3 == 0) {
+            const Colour c = colours[uniform(0, 3)];
+            qt.SetSelColor(c);
+            ref.SetSelColor(c);
+        } else {
+            const std::string insert = RandomInsert(rng);
+            qt.SetSelText(insert);
+            ref.SetSelText(insert);
+            ASSERT_EQ(qt.SelStart(), ref.SelStart());
+            ASSERT_EQ(qt.TextLength(), ref.TextLength());
+            ASSERT_EQ(qt.LineCount(), ref.LineCount()) << "edit " << i;
+            const std::int32_t from = std::max(start - 20, 0);
+            ASSERT_EQ(qt.TextRange(from, 60), ref.TextRange(from, 60)) << "edit " << i;
+            ASSERT_EQ(qt.ColorRange(from, 60), ref.ColorRange(from, 60)) << "edit " << i;
+        }
+    }
+    EXPECT_EQ(qt.Text(), ref.Text());
+    EXPECT_EQ(qt.ColorRange(0, qt.TextLength()), ref.Colours());
+}
+
+// ---- painting ----
+
+TEST_F(QtBox, WithPaintingOffNothingIsRedrawnAndSwitchingItOnRedrawsOnce) {
+    box.SetText(NumberedLines(50));
+    Settle();
+    const int before = box.Paints();
+
+    box.SetRedraw(false);
+    Paint(0, 6, Red);
+    box.SetSelStart(3);
+    box.SetSelText("x");
+    box.Refresh();
+    Settle();
+    EXPECT_EQ(box.Paints(), before);
+
+    box.SetRedraw(true);
+    box.Refresh();
+    EXPECT_EQ(box.Paints(), before + 1) << "Refresh paints at once";
+    Settle();
+    EXPECT_EQ(box.Paints(), before + 1) << "and the repaint switching on asked for is that one";
+    EXPECT_EQ(Foregrounds(box.document()->firstBlock()).front(), QColor(255, 0, 0));
+}
+
+TEST_F(QtBox, ColoursReachTheScreen) {
+    QFont big = box.font();
+    big.setPixelSize(40);
+    box.SetTextFont(big);
+    box.SetText("XXXXXX\r\nXXXXXX");
+    Settle();
+    auto red = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    EXPECT_EQ(PixelsLike(box.viewport()->grab().toImage(), red), 0);
+
+    Paint(0, 6, Red);
+    Paint(8, 6, Blue);
+    box.SetSelStart(0); // a selection would be drawn in the highlight colours
+    Settle();
+    const QImage img = box.viewport()->grab().toImage();
+    EXPECT_GT(PixelsLike(img, red), 100);
+    EXPECT_GT(PixelsLike(img, blue), 100);
+}
+
+TEST_F(QtBox, OnlyTheBlocksOnScreenGetTheirFormats) {
+    box.SetText(NumberedLines(3000));
+    Paint(0, box.TextLength(), Red);
+    box.SetSelStart(0); // else the caret, at the end of the selection, is scrolled into view
+    Settle();
+    const QTextDocument* doc = box.document();
+    EXPECT_EQ(Foregrounds(doc->findBlockByNumber(0)), std::vector<QColor>{QColor(255, 0, 0)});
+    EXPECT_TRUE(Foregrounds(doc->findBlockByNumber(2500)).empty()) << "a block far below is left for later";
+
+    box.verticalScrollBar()->setValue(2495);
+    Settle();
+    EXPECT_EQ(Foregrounds(doc->findBlockByNumber(2500)), std::vector<QColor>{QColor(255, 0, 0)});
+}
+
+TEST_F(QtBox, FormatsSetForPaintingDoNotLeakIntoTheNextEdit) {
+    // Qt reports a layout's format change with the next edit unless it is
+    // flushed; the model would then take the painted line for edited text.
+    box.SetText("aaaa\r\nbbbb\r\ncccc");
+    Paint(0, 4, Red);
+    Paint(12, 4, Blue);
+    Settle(); // painted: the layouts now hold formats
+    box.SetSelStart(16);
+    Settle();
+    QTest::keyClicks(&box, "zz");
+    EXPECT_EQ(box.Text(), "aaaa\r\nbbbb\r\ncccczz");
+    EXPECT_EQ(box.ColorRange(0, 4), std::vector<Colour>(4, Red));
+    EXPECT_EQ(box.ColorRange(6, 4), std::vector<Colour>(4, 0));
+    EXPECT_EQ(box.ColorRange(12, 6), std::vector<Colour>(6, Blue)) << "typed text takes the colour before it";
+}
+
+// ---- undo and Change ----
+
+TEST_F(QtBox, ColouringIsNoUndoStepAndNoChange) {
+    box.SetText("alpha beta\r\ngamma");
+    box.SetSelStart(5);
+    box.SetSelText("!");
+    const int steps = box.document()->availableUndoSteps();
+    const bool modified = box.document()->isModified();
+    changes = 0;
+
+    Paint(0, 5, Red);
+    Paint(13, 5, Blue);
+    box.Refresh();
+    Settle();
+    EXPECT_EQ(box.document()->availableUndoSteps(), steps);
+    EXPECT_EQ(box.document()->isModified(), modified);
+    EXPECT_EQ(changes, 0);
+
+    box.undo(); // takes the "!" out again, and only that
+    EXPECT_EQ(box.Text(), "alpha beta\r\ngamma");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box.ColorRange(0, 5), std::vector<Colour>(5, Red));
+    EXPECT_EQ(box.ColorRange(12, 5), std::vector<Colour>(5, Blue));
+    box.redo();
+    EXPECT_EQ(box.Text(), "alpha! beta\r\ngamma");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(box.ColorRange(0, box.TextLength()).size(), 18u);
+}
+
+// ---- keys ----
+
+TEST_F(QtBox, TypingRaisesKeyDownKeyPressChangeAndKeyUpInTurn) {
+    std::vector<std::string> events;
+    box.KeyDown = [&](std::int16_t& code, std::int16_t& shift) {
+        events.push_back("down " + std::to_string(code) + " " + std::to_string(shift));
+    };
+    box.KeyPress = [&](std::int16_t& ascii) { events.push_back("press " + std::to_string(ascii)); };
+    box.KeyUp = [&](std::int16_t& code, std::int16_t& shift) {
+        events.push_back("up " + std::to_string(code) + " " + std::to_string(shift));
+    };
+    box.Change = [&] { events.push_back("change " + box.Text() + " at " + std::to_string(box.SelStart())); };
+    box.SetText("ab");
+    events.clear();
+    box.SetSelStart(2);
+    Settle();
+
+    QTest::keyClick(&box, '(', Qt::ShiftModifier); // Shift+9 on a US keyboard
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    const std::vector<std::string> want = {
+        "down 16 1", // Shift itself: held in its own key-down, released in its key-up
+        "down 57 1", "press 40",  "change ab( at 3", "up 57 1",
+        "up 16 0",   "down 13 0", "press 13",        "change ab(\r\n at 5",
+        "up 13 0",   "down 8 0",  "press 8",         "change ab( at 3",
+        "up 8 0",
+    };
+    EXPECT_EQ(events, want);
+    EXPECT_EQ(box.ColorRange(0, box.TextLength()).size(), 3u);
+}
+
+TEST_F(QtBox, KeyHandlersCanCancelOrChangeTheKey) {
+    box.KeyDown = [](std::int16_t& code, std::int16_t&) {
+        if (code == 'Q') code = 0;
+    };
+    box.KeyPress = [](std::int16_t& ascii) {
+        if (ascii == 'x')
+            ascii = 0;
+        else if (ascii == 'a')
+            ascii = 'A';
+    };
+    box.SetText("");
+    QTest::keyClicks(&box, "qxab");
+    EXPECT_EQ(box.Text(), "Ab");
+}
+
+TEST_F(QtBox, ADisabledBoxTakesNoKeysAndNoFocus) {
+    int downs = 0;
+    box.KeyDown = [&](std::int16_t&, std::int16_t&) { ++downs; };
+    box.SetText("abc");
+    box.SetEnabled(false);
+    box.SetFocus();
+    EXPECT_FALSE(box.hasFocus());
+    QTest::keyClicks(&box, "xyz");
+    EXPECT_EQ(box.Text(), "abc");
+    EXPECT_EQ(downs, 0);
+
+    box.SetEnabled(true);
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.SetFocus();
+    EXPECT_TRUE(box.hasFocus());
+}
+
+// ---- mouse and places ----
+
+TEST_F(QtBox, MouseMoveCarriesButtonsShiftAndTwips) {
+    std::vector<std::vector<float>> moves;
+    box.MouseMove = [&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+        moves.push_back({float(button), float(shift), x, y});
+    };
+    const QPoint at(10, 20);
+    QMouseEvent move(QEvent::MouseMove, at, box.viewport()->mapToGlobal(at), Qt::NoButton, Qt::RightButton,
+                     Qt::ShiftModifier);
+    QApplication::sendEvent(box.viewport(), &move);
+    ASSERT_EQ(moves.size(), 1u);
+    const QPoint inBox = box.viewport()->mapTo(&box, at);
+    const float perPixelX = 1440.0f / float(box.logicalDpiX());
+    const float perPixelY = 1440.0f / float(box.logicalDpiY());
+    EXPECT_EQ(moves[0][0], 2.0f);
+    EXPECT_EQ(moves[0][1], 1.0f);
+    EXPECT_FLOAT_EQ(moves[0][2], float(inBox.x()) * perPixelX);
+    EXPECT_FLOAT_EQ(moves[0][3], float(inBox.y()) * perPixelY);
+    if (box.logicalDpiX() == 96) {
+        EXPECT_FLOAT_EQ(moves[0][2], float(inBox.x()) * 15.0f);
+    }
+
+    const QPoint hover(30, 40); // no button held: still reported
+    QMouseEvent hoverMove(QEvent::MouseMove, hover, box.viewport()->mapToGlobal(hover), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box.viewport(), &hoverMove);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1][0], 0.0f);
+}
+
+TEST(QtRichTextBox, PlacesAndSizesAreInTwips) {
+    QWidget host;
+    host.resize(800, 600);
+    auto* box = new QtRichTextBox(&host);
+    host.show();
+    box->SetLeft(630);
+    box->SetTop(150);
+    box->SetWidth(5775);
+    box->SetHeight(1500);
+    if (box->logicalDpiX() == 96 && box->logicalDpiY() == 96) {
+        EXPECT_EQ(box->geometry(), QRect(42, 10, 385, 100));
+        EXPECT_EQ(box->Left(), 630);
+        EXPECT_EQ(box->Top(), 150);
+        EXPECT_EQ(box->Width(), 5775);
+        EXPECT_EQ(box->Height(), 1500);
+    } else {
+        EXPECT_EQ(box->x(), TwipsToPixels(630, box->logicalDpiX()));
+        EXPECT_EQ(box->height(), TwipsToPixels(1500, box->logicalDpiY()));
+    }
+    box->SetVisible(false);
+    EXPECT_FALSE(box->Visible());
+    EXPECT_FALSE(box->isVisible());
+    box->SetVisible(true);
+    EXPECT_TRUE(box->Visible());
+    EXPECT_TRUE(box->isVisible());
+}
+
+// ---- scrolling ----
+
+TEST_F(QtBox, PostVScrollWaitsForTheEventLoop) {
+    box.SetText(NumberedLines(200));
+    Settle();
+    box.PostVScroll(50);
+    EXPECT_EQ(box.GetVScrollInfo().nPos, 0);
+    EXPECT_EQ(TopLine(box), 0);
+    Settle();
+    EXPECT_EQ(box.GetVScrollInfo().nPos, 50);
+    EXPECT_EQ(TopLine(box), 50) << "the unit is lines";
+}
+
+TEST_F(QtBox, ScrollInfoIsTheScrollBarInWin32Terms) {
+    box.SetText(NumberedLines(200));
+    Settle();
+    const ScrollInfo info = box.GetVScrollInfo();
+    const QScrollBar* bar = box.verticalScrollBar();
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_GT(info.nPage, 0u);
+    EXPECT_EQ(info.nMax - std::int32_t(info.nPage) + 1, bar->maximum()) << "the last top position";
+
+    box.SetVScrollInfo({info.nMin, info.nMax, info.nPage, 30});
+    EXPECT_EQ(box.GetVScrollInfo(), (ScrollInfo{info.nMin, info.nMax, info.nPage, 30}));
+    EXPECT_EQ(TopLine(box), 30);
+
+    box.HideVScrollBar();
+    Settle();
+    EXPECT_EQ(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(box.GetVScrollInfo().nPos, 30) << "the position stays readable without the bar";
+}
+
+// ---- the selection between program and widget ----
+
+TEST_F(QtBox, ASelectionSetByCodeReachesTheWidgetAndTheUserMovesOnFromIt) {
+    box.SetText("abc\r\ndefg");
+    box.SetSelStart(5);
+    box.SetSelLength(2);
+    EXPECT_EQ(box.textCursor().position(), 0) << "handed over when the event loop runs";
+    Settle();
+    EXPECT_EQ(box.textCursor().selectionStart(), 4);
+    EXPECT_EQ(box.textCursor().selectionEnd(), 6);
+    EXPECT_EQ(box.SelText(), "de");
+
+    QTest::keyClick(&box, Qt::Key_End);
+    EXPECT_EQ(box.SelStart(), 9);
+    EXPECT_EQ(box.SelLength(), 0);
+    QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(box.SelStart(), 5);
+    EXPECT_EQ(box.SelLength(), 4);
+}
+
+TEST_F(QtBox, ACaretInsideABreakShowsAtTheLineEnd) {
+    box.SetText("ab\r\ncd");
+    box.SetSelStart(3);
+    Settle();
+    EXPECT_EQ(box.textCursor().position(), 2);
+    EXPECT_EQ(box.SelStart(), 3) << "read back as set";
+    QTest::keyClicks(&box, "X"); // typing goes where the user sees the caret
+    EXPECT_EQ(box.Text(), "abX\r\ncd");
+    EXPECT_EQ(box.SelStart(), 3);
+}
+
+// ---- clipboard ----
+
+TEST_F(QtBox, PasteEntersWhatTheBytesShowAndCopyGivesTheBytesAsText) {
+    box.SetText("");
+    QApplication::clipboard()->setText(QString::fromUtf16(u"x\r\ny\nz\u20ac\u0142"));
+    box.paste();
+    EXPECT_EQ(box.Text(), "x\r\ny\r\nz\x80?");
+    EXPECT_EQ(box.ColorRange(0, box.TextLength()).size(), 9u);
+
+    box.SetText("a\rb\r\n\x93q\x94");
+    box.selectAll();
+    box.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"a\rb\r\n\u201cq\u201d"));
+}
+
+} // namespace
+} // namespace qm

@@ -1,0 +1,287 @@
+// The main window as the user meets it: caption, menus with shortcuts, status bar, start-up and the two ways
+// out.
+#include "mainwindow/qt/FormMain.h"
+
+#include "documents/qt/MultiTabWidget.h"
+#include "editor/qt/POLSyntaxWidget.h"
+#include "mainwindow/AppExePath.h"
+#include "mainwindow/Twips.h"
+#include "mainwindow/qt/StatusBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qm {
+namespace {
+
+struct MenuEntry {
+    const char* parent; // "" for the menu bar, "-" for no parent (the context menu)
+    const char* name;
+    const char* caption; // "-" for a separator
+    const char* shortcut;
+};
+
+// The designed menus, in order within each parent.
+const MenuEntry Menus[] = {
+    {"", "mnuFile", "&File", ""},
+    {"mnuFile", "mnuFileNew", "New", "Ctrl+N"},
+    {"mnuFile", "mnuFileOpen", "Open", "Ctrl+O"},
+    {"mnuFile", "mnuFileSep1", "-", ""},
+    {"mnuFile", "mnuFileSave", "Save", "Ctrl+S"},
+    {"mnuFile", "mnuFileSaveAs", "Save As", ""},
+    {"mnuFile", "mnuFileExportHtml", "Export as HTML...", ""},
+    {"mnuFile", "mnuFileExportRtf", "Export as RTF...", ""},
+    {"mnuFile", "mnuFileSep2", "-", ""},
+    {"mnuFile", "mnuFileDelete", "Delete", ""},
+    {"mnuFile", "mnuFileSep3", "-", ""},
+    {"mnuFile", "mnuFileExit", "Exit", "Ctrl+E"},
+    {"", "mnuEdit", "&Edit", ""},
+    {"mnuEdit", "mnuEditCopy", "Copy", ""},
+    {"mnuEdit", "mnuEditCut", "Cut", ""},
+    {"mnuEdit", "mnuEditPaste", "Paste", ""},
+    {"mnuEdit", "mnuEditDelete", "Delete", ""},
+    {"mnuEdit", "mnuEditSep1", "-", ""},
+    {"mnuEdit", "mnuEditSelectAll", "Select All", ""},
+    {"", "mnuSearch", "&Search", ""},
+    {"mnuSearch", "mnuSearchFind", "Find", "Ctrl+F"},
+    {"mnuSearch", "mnuSearchReplace", "Replace", "Ctrl+R"},
+    {"", "mnuProyect", "&Proyect", ""},
+    {"mnuProyect", "mnuProyectCompile", "Compile", ""},
+    {"mnuProyectCompile", "mnuCompileThis", "This", "F5"},
+    {"mnuProyectCompile", "mnuCompileAll", "All", "F6"},
+    {"mnuProyect", "mnuProyectSep1", "-", ""},
+    {"mnuProyect", "mnuProyectOpenUOClient", "Open UO Client", "F11"},
+    {"mnuProyect", "mnuProyectOpenServer", "Open Server", "F12"},
+    {"", "mnuOptions", "&Options", ""},
+    {"mnuOptions", "mnuOptionsConfiguration", "Configuration", ""},
+    {"", "mnuHelp", "&Help", ""},
+    {"mnuHelp", "mnuHelpInfo", "Info", ""},
+    {"-", "mnuTextBoxMenu", "TextBoxMenu", ""},
+    {"mnuTextBoxMenu", "mnuTextBoxMenuAddFunction", "Add Function", ""},
+    {"mnuTextBoxMenu", "mnuTextBoxMenuSep1", "-", ""},
+    {"mnuTextBoxMenu", "mnuTextBoxMenuCut", "Cut", ""},
+    {"mnuTextBoxMenu", "mnuTextBoxMenuCopy", "Copy", ""},
+    {"mnuTextBoxMenu", "mnuTextBoxMenuPaste", "Paste", ""},
+};
+
+QStringList ActionNames(const QList<QAction*>& actions) {
+    QStringList names;
+    for (QAction* action : actions)
+        names << action->objectName();
+    return names;
+}
+
+QStringList ExpectedChildren(const char* parent) {
+    QStringList names;
+    for (const MenuEntry& entry : Menus)
+        if (std::string(entry.parent) == parent) names << QString::fromLatin1(entry.name);
+    return names;
+}
+
+TEST(FormMain, EveryMenuItemHasItsNameCaptionAndShortcut) {
+    FormMain form;
+    for (const MenuEntry& entry : Menus) {
+        SCOPED_TRACE(entry.name);
+        QList<QAction*> found = form.findChildren<QAction*>(QString::fromLatin1(entry.name));
+        ASSERT_EQ(found.size(), 1);
+        QAction* item = found.front();
+        if (std::string(entry.caption) == "-") {
+            EXPECT_TRUE(item->isSeparator());
+        } else {
+            EXPECT_FALSE(item->isSeparator());
+            EXPECT_EQ(item->text().toStdString(), entry.caption);
+        }
+        EXPECT_EQ(item->shortcut(), QKeySequence(QString::fromLatin1(entry.shortcut)));
+        // Every menu's items stand in the designed order.
+        if (QMenu* menu = item->menu()) {
+            EXPECT_EQ(ActionNames(menu->actions()), ExpectedChildren(entry.name));
+        }
+    }
+}
+
+TEST(FormMain, MenuBarHoldsTheSixMenusButNotTheContextMenu) {
+    FormMain form;
+    EXPECT_EQ(ActionNames(form.menuBar()->actions()), ExpectedChildren(""));
+    ASSERT_NE(form.mnuTextBoxMenu, nullptr);
+    EXPECT_EQ(form.findChild<QMenu*>("mnuTextBoxMenu"), form.mnuTextBoxMenu);
+    EXPECT_FALSE(form.menuBar()->actions().contains(form.mnuTextBoxMenu->menuAction()));
+}
+
+TEST(FormMain, CaptionAndFormFont) {
+    FormMain form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillmark v1.0.0 Beta 2"));
+    EXPECT_EQ(form.font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(form.font().pointSize(), 12);
+    EXPECT_TRUE(form.font().bold());
+    // The menu bar keeps the desktop's font.
+    EXPECT_FALSE(form.menuBar()->font().bold());
+}
+
+TEST(FormMain, StatusBarHasItsFourPanelsAtTheirDesignWidths) {
+    FormMain form;
+    form.resize(1500, 900);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    StatusBar* bar = form.StatusPanels();
+    ASSERT_EQ(form.statusBar(), bar);
+    const char* texts[] = {"", "INS", "NUM", "CAPS"};
+    const int widths[] = {10580, 1440, 1440, 1440};
+    for (int i = 1; i <= StatusBar::PanelCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(bar->Panel(i), nullptr);
+        EXPECT_EQ(bar->Panel(i)->text().toStdString(), texts[i - 1]);
+        EXPECT_EQ(bar->Panel(i)->width(), TwipsToPixels(widths[i - 1], bar->logicalDpiX()));
+    }
+    EXPECT_EQ(bar->Panel(0), nullptr);
+    EXPECT_EQ(bar->Panel(5), nullptr);
+    EXPECT_EQ(bar->height(), TwipsToPixels(375, bar->logicalDpiY()));
+}
+
+TEST(FormMain, LampPanelsFollowTheKeyboardAndInsertToggles) {
+    FormMain form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    StatusBar* bar = form.StatusPanels();
+
+    // Offscreen there is no keyboard to ask: an unknown lamp shows as off.
+    EXPECT_TRUE(bar->Panel(2)->isEnabled());
+    EXPECT_FALSE(bar->Panel(3)->isEnabled());
+    EXPECT_FALSE(bar->Panel(4)->isEnabled());
+
+    platform::LockKeyLamps lamps{platform::KeyLamp::On, platform::KeyLamp::Off};
+    bar->SetLampSource([&] { return lamps; });
+    EXPECT_FALSE(bar->Panel(3)->isEnabled());
+    EXPECT_TRUE(bar->Panel(4)->isEnabled());
+    lamps = {platform::KeyLamp::Off, platform::KeyLamp::On};
+    QTest::qWait(600); // the lamps are polled as well
+    EXPECT_TRUE(bar->Panel(3)->isEnabled());
+    EXPECT_FALSE(bar->Panel(4)->isEnabled());
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_Insert);
+    EXPECT_FALSE(bar->InsertMode());
+    EXPECT_FALSE(bar->Panel(2)->isEnabled());
+    QTest::keyClick(form.windowHandle(), Qt::Key_Insert);
+    EXPECT_TRUE(bar->InsertMode());
+    EXPECT_TRUE(bar->Panel(2)->isEnabled());
+}
+
+TEST(FormMain, StartUpWithoutArgumentLeavesAnEmptyDisabledEditor) {
+    FormMain form;
+    int opens = 0;
+    form.OpenCommandLineFile = [&](const std::string&, const std::string&) { ++opens; };
+    form.Load();
+    EXPECT_FALSE(form.EditorWidget()->syntax().Enabled());
+    EXPECT_TRUE(form.StatusPanels()->Panel(1)->text().isEmpty());
+    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(AppExePath())),
+              QFileInfo(QCoreApplication::applicationFilePath()));
+}
+
+TEST(FormMain, StartUpHandsTheWholeTailToTheStoreAsOnePath) {
+    FormMain form;
+    std::vector<std::pair<std::string, std::string>> opened;
+    form.OpenCommandLineFile = [&](const std::string& path, const std::string& name) {
+        opened.emplace_back(path, name);
+    };
+    form.SetCommandLine("/some/folder/my scripts/x.src");
+    form.Load();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, "/some/folder/my scripts/x.src");
+    EXPECT_EQ(opened[0].second, "");
+    // Nothing was shown, so the editor is still disabled.
+    EXPECT_FALSE(form.EditorWidget()->syntax().Enabled());
+}
+
+TEST(FormMain, AFailedOpenDoesNotStopStartUp) {
+    FormMain form;
+    form.OpenCommandLineFile = [](const std::string&, const std::string&) {
+        throw std::runtime_error("unreadable");
+    };
+    form.SetCommandLine("/nowhere/x.src");
+    EXPECT_NO_THROW(form.Load());
+    EXPECT_FALSE(form.EditorWidget()->syntax().Enabled());
+}
+
+TEST(FormMain, EditorAndTabStripGrowWithTheWindowFromTheirDesignPlaces) {
+    FormMain form;
+    POLSyntaxWidget* editor = form.EditorWidget();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(form.findChild<POLSyntaxWidget*>(), editor);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    const double dx = editor->logicalDpiX();
+    const double dy = editor->logicalDpiY();
+    auto px = [](int twips, double dpi) { return TwipsToPixels(twips, dpi); };
+    const QRect editorDesign(px(2640, dx), px(1080, dy), px(12375, dx), px(8895, dy));
+    const QRect tabDesign(px(2640, dx), px(600, dy), px(12375, dx), px(495, dy));
+    EXPECT_EQ(form.centralWidget()->size(), QSize(px(15240, dx), px(10005, dy)));
+    EXPECT_EQ(editor->geometry(), editorDesign);
+    EXPECT_EQ(form.TabStripWidget()->geometry(), tabDesign);
+
+    form.resize(form.size() + QSize(200, 100));
+    QTest::qWait(50);
+    EXPECT_EQ(editor->geometry(), editorDesign.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(form.TabStripWidget()->geometry(), tabDesign.adjusted(0, 0, 200, 0));
+
+    form.Load();
+    EXPECT_FALSE(editor->syntax().Enabled());
+}
+
+// Counts its shut-downs; a failing step in front must not keep the count from running.
+class CountingFormMain : public FormMain {
+public:
+    int shutDowns = 0;
+
+protected:
+    std::vector<GuardedStep> ShutDownSteps() override {
+        std::vector<GuardedStep> steps = FormMain::ShutDownSteps();
+        steps.push_back({"fail", [] { throw std::runtime_error("component missing"); }});
+        steps.push_back({"count", [this] { ++shutDowns; }});
+        return steps;
+    }
+};
+
+TEST(FormMain, ExitAndTheCloseBoxRunTheSameShutDownOnce) {
+    CountingFormMain byMenu;
+    byMenu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&byMenu));
+    byMenu.mnuFileExit->trigger();
+    EXPECT_FALSE(byMenu.isVisible());
+    EXPECT_EQ(byMenu.shutDowns, 1);
+    byMenu.close();
+    EXPECT_EQ(byMenu.shutDowns, 1);
+
+    CountingFormMain byCloseBox;
+    byCloseBox.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&byCloseBox));
+    byCloseBox.windowHandle()->close();
+    EXPECT_FALSE(byCloseBox.isVisible());
+    EXPECT_EQ(byCloseBox.shutDowns, 1);
+}
+
+TEST(FormMain, CtrlEExits) {
+    CountingFormMain form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(form.windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.shutDowns, 1);
+}
+
+} // namespace
+} // namespace qm

@@ -1,0 +1,114 @@
+// The document store on the real disk: what is read is what is written, byte for byte.
+#include "documents/FileManagment.h"
+#include "platform/PlatformFileSystem.h"
+
+#include "../documents/DocumentFakes.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using qm::FileError;
+using qm::FileManagment;
+using qm::test::AllByteValues;
+using qm::test::ReadBytes;
+using qm::test::TempDir;
+using qm::test::WriteBytes;
+
+namespace {
+
+class DiskStore : public ::testing::Test {
+protected:
+    DiskStore() : store(fs, dialogs) {}
+
+    // Open, then save what the editor was handed, unedited.
+    void OpenAndSaveUnedited(const std::string& path) {
+        std::string shown;
+        store.OnOpen = [&](std::string& text, std::string&, std::int32_t&) { shown = text; };
+        store.OpenFile(path, "");
+        store.WriteFile(store.max(), shown, false);
+    }
+
+    TempDir dir;
+    qm::platform::PlatformFileSystem fs;
+    qm::test::ScriptedDialogs dialogs;
+    FileManagment store;
+};
+
+TEST_F(DiskStore, UneditedFilesAreWrittenBackByteForByte) {
+    const std::string cases[] = {
+        "ab\r\ncd",
+        AllByteValues(),                    // LF file: lone CR and NUL inside
+        "x\r\n" + AllByteValues() + "\r\n", // CR LF file: a lone LF inside
+        "a\r\nb\nc",                        // mixed, first break CR LF
+        std::string("\t\0\n\n\0", 5),
+        "",
+        "no break at all",
+        std::string(100000, '\n') + AllByteValues(),
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = dir / ("case" + std::to_string(i) + ".src");
+        WriteBytes(path, cases[i]);
+        OpenAndSaveUnedited(path);
+        EXPECT_EQ(ReadBytes(path), cases[i]);
+    }
+}
+
+TEST_F(DiskStore, SixBytesAreSixCharacters) {
+    const std::string path = dir / "six.src";
+    WriteBytes(path, "ab\r\ncd");
+    store.OpenFile(path, "");
+    EXPECT_EQ(store.LoadFile(1), "ab\r\ncd");
+}
+
+TEST_F(DiskStore, MixedFileStartingWithLfIsWrittenWithLf) {
+    const std::string path = dir / "mixed.src";
+    WriteBytes(path, "a\nb\r\nc");
+    OpenAndSaveUnedited(path);
+    EXPECT_EQ(ReadBytes(path), "a\nb\nc");
+}
+
+TEST_F(DiskStore, ShorterTextLeavesNothingOfTheOldFile) {
+    const std::string path = dir / "short.src";
+    WriteBytes(path, std::string(20, 'x'));
+    store.OpenFile(path, "");
+    store.WriteFile(1, "0123456789", false);
+    EXPECT_EQ(ReadBytes(path), "0123456789");
+    store.WriteFile(1, "", false);
+    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(DiskStore, EightCharacterPathsOpenSevenAreIgnored) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    store.OpenFile("abcd.src", ""); // 8 characters: created, since it is not there
+    store.OpenFile("abc.src", "");  // 7: not even looked at
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(store.filenames()[0], "abcd.src");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "abcd.src"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "abc.src"));
+}
+
+TEST_F(DiskStore, MissingFileIsCreatedEmpty) {
+    const std::string path = dir / "new.src";
+    store.OpenFile(path, "");
+    EXPECT_EQ(store.LoadFile(1), "");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST_F(DiskStore, UnreadablePathIsAFileErrorAndAddsNothing) {
+    const std::string folder = dir / "looks-like.src";
+    std::filesystem::create_directory(folder);
+    try {
+        store.OpenFile(folder, "");
+        ADD_FAILURE() << "a folder was opened as a file";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(store.max(), 0);
+}
+
+} // namespace
