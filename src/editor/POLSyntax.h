@@ -93,6 +93,8 @@ private:
     Clipboard& clipboard_;
     Vocabulary vocab_;
     ColourEngine engine_;
+    // What the box's scroll positions were divided by to fit the bar.
+    std::int32_t barScale_ = 1;
 };
 
 } // namespace qm

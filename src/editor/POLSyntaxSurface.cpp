@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 
 namespace qm {
@@ -69,17 +70,24 @@ void POLSyntax::OnTimer() {
     textLines_.SetRedraw(true);
     textLines_.Refresh();
 
-    // The bar holds 16-bit values and must never be handed an impossible set:
-    // every value is clamped into -32768..32767, the maximum never lies below
-    // the minimum (nMax - 564 can, when the page is short), and a maximum below
-    // the position is raised to it so that the thumb shows the real position at
-    // the bottom. The gutter and the box are scrolled with the full position.
-    const std::int16_t min = To16(info.nMin);
+    // The bar holds 16-bit values and must never be handed an impossible set.
+    // A state that does not fit (a long script scrolled in pixels) is divided
+    // by the smallest whole factor that brings it into -32768..32767, and a drag
+    // posts the bar's value times that factor, so the thumb still reaches every
+    // part of the text. The maximum never lies below the minimum (nMax - 564
+    // can, when the page is short), and a maximum below the position is raised
+    // to it so that the thumb shows the real position at the bottom.
+    const std::int64_t largest = std::max({std::abs(std::int64_t(info.nMin)), std::abs(std::int64_t(info.nMax)),
+                                           std::abs(std::int64_t(info.nPos))});
+    barScale_ = std::int32_t((largest + 32766) / 32767);
+    if (barScale_ < 1) barScale_ = 1;
+    const auto scaled = [&](std::int64_t v) { return To16(v / barScale_); };
+    const std::int16_t min = scaled(info.nMin);
     vScroll_.SetMin(min);
     if (n > 32 || info.nPos > 12) {
         const std::int64_t wanted = info.nPos < 12 ? std::int64_t(info.nMax) : std::int64_t(info.nMax) - 564;
-        const std::int16_t value = std::max(min, To16(info.nPos));
-        const std::int16_t max = std::max({min, value, To16(wanted)});
+        const std::int16_t value = std::max(min, scaled(info.nPos));
+        const std::int16_t max = std::max({min, value, scaled(wanted)});
         vScroll_.SetMax(max);
         vScroll_.SetValue(value);
     } else {
@@ -89,7 +97,7 @@ void POLSyntax::OnTimer() {
 }
 
 void POLSyntax::ScrollToBar() {
-    const std::int32_t pos = vScroll_.Value();
+    const std::int32_t pos = vScroll_.Value() * barScale_;
     textLines_.PostVScroll(pos);
     rtb_.PostVScroll(pos);
     textLines_.HideVScrollBar();

@@ -350,6 +350,7 @@ TEST(POLSyntaxTimer, BarFollowsTheBoxScrollState) {
         int lines;
         ScrollInfo box;
         std::int16_t max, value;
+        std::int16_t min = 0;
     };
     const Case cases[] = {
         {33, {0, 1000, 300, 0}, 1, 0},    // count 32 at the top: no range
@@ -358,9 +359,10 @@ TEST(POLSyntaxTimer, BarFollowsTheBoxScrollState) {
         {34, {0, 1000, 300, 12}, 436, 12}, // nMax - 564 from 12 on
         {10, {0, 1000, 300, 12}, 1, 0},    // short text: nPos must pass 12
         {10, {0, 1000, 300, 13}, 436, 13},
-        // Beyond 16 bits: clamped.
-        {34, {0, 100000, 300, 50000}, 32767, 32767},
-        {34, {-40000, 40000, 300, 0}, 32767, 0},
+        // Beyond 16 bits: divided by the smallest whole factor that fits.
+        {34, {0, 100000, 300, 50000}, (100000 - 564) / 4, 50000 / 4},
+        {34, {-40000, 40000, 300, 0}, 20000, 0, -20000},
+        {34, {0, 2147483647, 300, 2147483647}, 32766, 32766}, // factor 65538
         // A page shorter than 565: the maximum is raised to the position.
         {34, {0, 600, 300, 300}, 300, 300},
         {34, {0, 100, 50, 20}, 20, 20},
@@ -371,7 +373,7 @@ TEST(POLSyntaxTimer, BarFollowsTheBoxScrollState) {
         ed.rtb.SetVScrollInfo(c.box);
         EXPECT_TRUE(ed.timer.Fire());
         const std::string at = std::to_string(c.lines) + " lines, nPos " + std::to_string(c.box.nPos);
-        EXPECT_EQ(ed.bar.Min(), std::max(-32768, c.box.nMin)) << at;
+        EXPECT_EQ(ed.bar.Min(), c.min) << at;
         EXPECT_EQ(ed.bar.Max(), c.max) << at;
         EXPECT_EQ(ed.bar.Value(), c.value) << at;
         EXPECT_LE(ed.bar.Min(), ed.bar.Value()) << at;
@@ -417,6 +419,21 @@ TEST(POLSyntaxTimer, GutterScrollIsPostedNotSent) {
     ed.lines.SetVScrollInfo({0, 2000, 300, 0}); // as if it had not moved yet
     ed.lines.ProcessPosted();
     EXPECT_EQ(ed.lines.GetVScrollInfo().nPos, 700);
+}
+
+TEST(POLSyntaxTimer, ADragReachesTheEndOfAStateTooLargeForTheBar) {
+    Editor ed;
+    ed.rtb.SetText(Lines(100));
+    const ScrollInfo big{0, 200000, 800, 0};
+    ed.rtb.SetVScrollInfo(big);
+    ed.lines.SetVScrollInfo(big);
+    ed.timer.Fire();
+    ed.bar.Drag(ed.bar.Max());
+    ed.rtb.ProcessPosted();
+    ed.lines.ProcessPosted();
+    // The bar counts in steps of 7 here (200000 / 32767 rounded up).
+    EXPECT_EQ(ed.rtb.GetVScrollInfo().nPos, (200000 / 7) * 7);
+    EXPECT_EQ(ed.lines.GetVScrollInfo().nPos, ed.rtb.GetVScrollInfo().nPos);
 }
 
 TEST(POLSyntaxTimer, DraggingTheThumbScrollsBoxAndGutter) {

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace qm {
@@ -524,24 +525,40 @@ void QtRichTextBox::SetRedraw(bool on) {
     viewport()->setUpdatesEnabled(on);
 }
 
+int QtRichTextBox::LinePixels() const {
+    // Lines do not wrap, so every line is one block of the same height.
+    const int h = qRound(blockBoundingRect(document()->firstBlock()).height());
+    return h > 0 ? h : std::max(1, fontMetrics().lineSpacing());
+}
+
 void QtRichTextBox::PostVScroll(std::int32_t pos) {
     QMetaObject::invokeMethod(
-        this, [this, pos] { verticalScrollBar()->setValue(pos); }, Qt::QueuedConnection);
+        this,
+        [this, pos] {
+            const int line = LinePixels();
+            verticalScrollBar()->setValue(int((std::int64_t(pos) + line / 2) / line));
+        },
+        Qt::QueuedConnection);
 }
 
 ScrollInfo QtRichTextBox::GetVScrollInfo() const {
-    // Win32 keeps the last line in nMax and the page apart; Qt's maximum is the last top position.
+    // Win32 keeps the last pixel in nMax and the page apart; Qt's scroll bar
+    // counts top lines, and its maximum is the last top line.
     const QScrollBar* bar = verticalScrollBar();
-    return {bar->minimum(), bar->maximum() + bar->pageStep() - 1, std::uint32_t(bar->pageStep()),
-            bar->value()};
+    const std::int64_t line = LinePixels();
+    const auto px = [&](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {px(bar->minimum() * line), px((std::int64_t(bar->maximum()) + bar->pageStep()) * line - 1),
+            std::uint32_t(px(bar->pageStep() * line)), px(bar->value() * line)};
 }
 
 void QtRichTextBox::SetVScrollInfo(const ScrollInfo& info) {
     QScrollBar* bar = verticalScrollBar();
-    const int page = int(std::min<std::uint32_t>(info.nPage, 0x7FFFFFFF));
-    bar->setRange(info.nMin, std::max(info.nMin, info.nMax - page + 1));
+    const std::int64_t line = LinePixels();
+    const int page = int(std::min<std::int64_t>(info.nPage / line, 0x7FFFFFFF));
+    const int min = int(info.nMin / line);
+    bar->setRange(min, std::max<int>(min, int((std::int64_t(info.nMax) + 1) / line) - page));
     bar->setPageStep(page);
-    bar->setValue(info.nPos);
+    bar->setValue(int(info.nPos / line));
 }
 
 void QtRichTextBox::HideVScrollBar() {

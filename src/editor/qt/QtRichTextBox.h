@@ -40,8 +40,9 @@ namespace qm {
 // cursor move would lay out and scroll to its line. They are read back as set
 // until the user (or an edit) moves the widget's cursor.
 //
-// Vertical scroll positions (PostVScroll, the scroll info) are in lines: the
-// value of the widget's vertical scroll bar, the number of the top line.
+// Vertical scroll positions (PostVScroll, the scroll info) are in pixels, as a
+// rich edit control counts them; the widget itself scrolls by whole lines, so
+// a position is rounded to the nearest line top.
 //
 // The document belongs to the box: replacing it with setDocument() or
 // setting char formats on it is not supported.
@@ -86,6 +87,8 @@ public:
     ScrollInfo GetVScrollInfo() const override;
     void SetVScrollInfo(const ScrollInfo& info) override;
     void HideVScrollBar() override;
+    // Height of one line in pixels, the unit of the scroll positions.
+    int LinePixels() const;
 
     std::int32_t TextLength() const override { return colours_.Size(); }
     std::string TextRange(std::int32_t start, std::int32_t length) const override;

@@ -98,15 +98,19 @@ TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
         EXPECT_TRUE(level()) << pos;
     }
 
-    // Dragging the editor's own bar scrolls box and gutter together.
+    // Dragging the editor's own bar (in pixels, as the box reports its state)
+    // scrolls box and gutter together to the line at that height.
+    const int line = w.RTB().LinePixels();
     w.VScroll().setSliderDown(true);
-    w.VScroll().setValue(30);
+    w.VScroll().setValue(30 * line);
     w.VScroll().setSliderDown(false);
     ASSERT_TRUE(WaitFor([&] { return box.value() == 30; }));
     EXPECT_EQ(w.TextLines().verticalScrollBar()->value(), 30);
     EXPECT_TRUE(level());
     // And the tick leaves the bar where the box is.
-    ASSERT_TRUE(WaitFor([&] { return w.VScroll().value() == 30 && w.VScroll().maximum() >= 30; }));
+    ASSERT_TRUE(WaitFor([&] { return w.VScroll().value() == 30 * line && w.VScroll().maximum() >= 30 * line; }));
+    // The thumb reaches the last page: its range covers the whole text.
+    EXPECT_GE(w.VScroll().maximum(), box.maximum() * line - 564);
 }
 
 TEST_F(POLSyntaxWidgetTest, UndoRedoRestoreTextAndColouringIsNoUndoStep) {

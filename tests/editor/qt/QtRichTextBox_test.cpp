@@ -392,12 +392,18 @@ TEST(QtRichTextBox, PlacesAndSizesAreInTwips) {
 TEST_F(QtBox, PostVScrollWaitsForTheEventLoop) {
     box.SetText(NumberedLines(200));
     Settle();
-    box.PostVScroll(50);
+    const int line = box.LinePixels();
+    ASSERT_GT(line, 0);
+    box.PostVScroll(50 * line);
     EXPECT_EQ(box.GetVScrollInfo().nPos, 0);
     EXPECT_EQ(TopLine(box), 0);
     Settle();
-    EXPECT_EQ(box.GetVScrollInfo().nPos, 50);
-    EXPECT_EQ(TopLine(box), 50) << "the unit is lines";
+    EXPECT_EQ(box.GetVScrollInfo().nPos, 50 * line) << "the unit is pixels";
+    EXPECT_EQ(TopLine(box), 50);
+    // A position inside a line goes to the nearest line top.
+    box.PostVScroll(20 * line + line / 3);
+    Settle();
+    EXPECT_EQ(TopLine(box), 20);
 }
 
 TEST_F(QtBox, ScrollInfoIsTheScrollBarInWin32Terms) {
@@ -407,17 +413,19 @@ TEST_F(QtBox, ScrollInfoIsTheScrollBarInWin32Terms) {
     const QScrollBar* bar = box.verticalScrollBar();
     EXPECT_EQ(info.nMin, 0);
     EXPECT_GT(info.nPage, 0u);
-    EXPECT_EQ(info.nMax - std::int32_t(info.nPage) + 1, bar->maximum()) << "the last top position";
+    const int line = box.LinePixels();
+    EXPECT_EQ((info.nMax + 1 - std::int32_t(info.nPage)) / line, bar->maximum()) << "the last top line";
+    EXPECT_EQ(std::int32_t(info.nPage), bar->pageStep() * line);
 
-    box.SetVScrollInfo({info.nMin, info.nMax, info.nPage, 30});
-    EXPECT_EQ(box.GetVScrollInfo(), (ScrollInfo{info.nMin, info.nMax, info.nPage, 30}));
+    box.SetVScrollInfo({info.nMin, info.nMax, info.nPage, 30 * line});
+    EXPECT_EQ(box.GetVScrollInfo(), (ScrollInfo{info.nMin, info.nMax, info.nPage, 30 * line}));
     EXPECT_EQ(TopLine(box), 30);
 
     box.HideVScrollBar();
     Settle();
     EXPECT_EQ(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(box.GetVScrollInfo().nPos, 30) << "the position stays readable without the bar";
+    EXPECT_EQ(box.GetVScrollInfo().nPos, 30 * line) << "the position stays readable without the bar";
 }
 
 // ---- the selection between program and widget ----
