@@ -1,7 +1,7 @@
 // Qt labels and scroll bar that mirror the tab strip's state and hand clicks back to it.
 #include "documents/qt/MultiTabWidget.h"
 
-#include "mainwindow/Twips.h"
+#include "editor/Twips.h"
 
 #include <QFont>
 #include <QLabel>

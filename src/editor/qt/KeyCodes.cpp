@@ -231,12 +231,4 @@ std::int16_t ButtonMaskOf(Qt::MouseButtons buttons) {
     return mask;
 }
 
-float PixelsToTwips(double pixels, double dpi) {
-    return float(pixels * 1440.0 / (dpi > 0 ? dpi : 96.0));
-}
-
-int TwipsToPixels(std::int32_t twips, double dpi) {
-    return int(std::lround(double(twips) * (dpi > 0 ? dpi : 96.0) / 1440.0));
-}
-
 } // namespace qm

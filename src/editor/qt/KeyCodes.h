@@ -36,8 +36,5 @@ std::int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers, int key, bool press);
 // Left 1, right 2, middle 4.
 std::int16_t ButtonMaskOf(Qt::MouseButtons buttons);
 
-// 1440 twips to the inch at the given logical dots per inch: 15 a pixel at 96.
-float PixelsToTwips(double pixels, double dpi);
-int TwipsToPixels(std::int32_t twips, double dpi);
 
 } // namespace qm

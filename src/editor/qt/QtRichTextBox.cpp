@@ -1,5 +1,6 @@
 // The rich text box on a QPlainTextEdit: byte positions with CR LF as two, colours from a model of its own.
 #include "editor/qt/QtRichTextBox.h"
+#include "editor/Twips.h"
 
 #include "editor/Rtf.h"
 #include "editor/qt/ByteCodec.h"

@@ -7,7 +7,7 @@
 #include "documents/qt/QtDocumentDialogs.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/AppExePath.h"
-#include "mainwindow/Twips.h"
+#include "editor/Twips.h"
 #include "mainwindow/qt/DocumentCommands.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
 #include "mainwindow/qt/StatusBar.h"

@@ -1,5 +1,6 @@
 // The editor control as a Qt widget: typing colours, the gutter keeps level, undo leaves colours out.
 #include "editor/qt/POLSyntaxWidget.h"
+#include "editor/Twips.h"
 
 #include "editor/qt/KeyCodes.h"
 

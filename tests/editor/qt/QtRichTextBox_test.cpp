@@ -1,6 +1,7 @@
 // The rich text box contract run on the Qt box, and what only a window shows: painting, scrolling, keys,
 // mouse, undo.
 #include "editor/qt/QtRichTextBox.h"
+#include "editor/Twips.h"
 
 #include "editor/HeadlessTextBox.h"
 

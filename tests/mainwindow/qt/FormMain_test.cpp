@@ -5,7 +5,7 @@
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/AppExePath.h"
-#include "mainwindow/Twips.h"
+#include "editor/Twips.h"
 #include "mainwindow/qt/StatusBar.h"
 
 #include <QAction>
