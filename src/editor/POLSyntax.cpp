@@ -161,13 +161,20 @@ bool POLSyntax::Enabled() const {
 }
 
 void POLSyntax::SetEnabled(bool on) {
+    const bool stillOn = on && rtb_.Enabled();
     rtb_.SetEnabled(on);
     vScroll_.SetEnabled(on);
     timerScroll_.SetEnabled(on);
-    textLines_.SetText("");
-    // No count reads back from an empty tag, so the next tick renumbers even
-    // when the new text has as many lines as the old.
-    textLines_.SetTag("");
+    // Switching documents enables a control that is on already. The numbers
+    // depend on the line count alone, which the next tick compares, so they
+    // stay: renumbering a long script from scratch on every tab switch would
+    // cost more than the switch itself.
+    if (!stillOn) {
+        textLines_.SetText("");
+        // No count reads back from an empty tag, so the next tick renumbers even
+        // when the new text has as many lines as the old.
+        textLines_.SetTag("");
+    }
     Signal("Enabled");
 }
 

@@ -343,6 +343,23 @@ TEST(POLSyntaxGutter, SwitchToADocumentOfTheSameLengthStillShowsNumbers) {
     EXPECT_EQ(ed.lines.Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n");
 }
 
+TEST(POLSyntaxGutter, EnablingAnEnabledControlKeepsTheNumbersUntilTheCountChanges) {
+    Editor ed;
+    ed.Load(Lines(5));
+    ed.timer.Fire();
+    const std::string numbers = ed.lines.Text();
+    // A tab switch: enabled again while on, another text of the same length.
+    ed.Load("a\r\nb\r\nc\r\nd\r\ne");
+    EXPECT_EQ(ed.lines.Text(), numbers);
+    ed.timer.Fire();
+    EXPECT_EQ(ed.lines.Text(), numbers);
+    // Another length: the next tick renumbers.
+    ed.Load(Lines(3));
+    ed.timer.Fire();
+    EXPECT_EQ(ed.lines.Text(), "1\r\n2\r\n3\r\n");
+    EXPECT_EQ(ed.lines.Tag(), "2");
+}
+
 // --- Timer and scroll bar --------------------------------------------------
 
 TEST(POLSyntaxTimer, BarFollowsTheBoxScrollState) {

@@ -407,7 +407,33 @@ void QtRichTextBox::SetSelColor(Colour colour) {
     const std::int32_t start = SelStart();
     const std::int32_t length = SelLength();
     if (length <= 0 || !colours_.Fill(start, length, colour)) return;
-    if (redraw_) viewport()->update();
+    if (redraw_) {
+        viewport()->update(VisibleRegionOf(start, start + length));
+    } else if (dirtyFrom_ >= dirtyTo_) {
+        dirtyFrom_ = start;
+        dirtyTo_ = start + length;
+    } else {
+        dirtyFrom_ = std::min(dirtyFrom_, start);
+        dirtyTo_ = std::max(dirtyTo_, start + length);
+    }
+}
+
+QRegion QtRichTextBox::VisibleRegionOf(std::int32_t from, std::int32_t to) const {
+    QRegion region;
+    QTextBlock b = firstVisibleBlock();
+    if (from >= to || !b.isValid()) return region;
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    std::int32_t boxStart = b.position() + b.blockNumber();
+    // Only the blocks on screen are looked at: a colouring far off costs nothing here.
+    for (; b.isValid() && boxStart < to; b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > height) break;
+        const std::int32_t boxEnd = boxStart + BoxSpan(b);
+        if (boxEnd > from) region += QRect(0, int(r.top()), viewport()->width(), int(std::ceil(r.height())) + 1);
+        boxStart = boxEnd;
+    }
+    return region;
 }
 
 std::vector<Colour> QtRichTextBox::ColorRange(std::int32_t start, std::int32_t length) const {
@@ -515,15 +541,22 @@ void QtRichTextBox::SetFocus() {
 }
 
 void QtRichTextBox::Refresh() {
+    // Painting on has already asked for exactly what changed. It goes out with
+    // the widget's own repaint of the edit, in the same pass of the event loop
+    // and before the next key is read: one paint a keystroke instead of two.
     SyncSelection();
-    if (redraw_) viewport()->repaint();
 }
 
 void QtRichTextBox::SetRedraw(bool on) {
     if (on == redraw_) return;
     redraw_ = on;
-    // Enabling updates again schedules one repaint of the whole text area.
-    viewport()->setUpdatesEnabled(on);
+    if (!on) return;
+    // Painting on shows the lines whose colours changed meanwhile and the
+    // paints held back, once; a recoloured line off screen costs nothing.
+    QRegion region = heldPaint_ + VisibleRegionOf(dirtyFrom_, dirtyTo_);
+    heldPaint_ = QRegion();
+    dirtyFrom_ = dirtyTo_ = 0;
+    if (!region.isEmpty()) viewport()->update(region);
 }
 
 int QtRichTextBox::LinePixels() const {
@@ -573,6 +606,11 @@ void QtRichTextBox::SetTextFont(const QFont& font) {
 // ---- events ----
 
 void QtRichTextBox::paintEvent(QPaintEvent* e) {
+    if (!redraw_) {
+        // Painting is off: nothing is drawn, and what was asked for is drawn when it comes on.
+        heldPaint_ += e->region();
+        return;
+    }
     ++paints_;
     ApplyVisibleFormats();
     QPlainTextEdit::paintEvent(e);

@@ -6,6 +6,7 @@
 #include "editor/qt/KeyCodes.h"
 
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -148,6 +149,8 @@ private:
     const QTextCharFormat& FormatOf(Colour colour);
     QList<QTextLayout::FormatRange> RangesOf(const QTextBlock& block, std::int32_t boxStart);
     void ApplyVisibleFormats();
+    // The part of the viewport that shows box positions from..to-1.
+    QRegion VisibleRegionOf(std::int32_t from, std::int32_t to) const;
 
     ColourBuffer colours_;
     std::unordered_map<Colour, QTextCharFormat> formats_;
@@ -158,6 +161,11 @@ private:
     int selPosQt_ = 0;
     bool syncQueued_ = false;
     bool redraw_ = true;
+    // While painting is off: the box positions whose colours changed, and the
+    // paints that were held back; painting on shows just these.
+    std::int32_t dirtyFrom_ = 0;
+    std::int32_t dirtyTo_ = 0;
+    QRegion heldPaint_;
     int paints_ = 0;
     // > 0 while SetText/SetTextRTF replace the document: the model is theirs.
     int replacing_ = 0;

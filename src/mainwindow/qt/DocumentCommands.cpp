@@ -102,7 +102,7 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& /*filename*/, 
         editor_.SetText(RTF_Text);
     // The RTF is never shorter than the text: the caret goes to the end, and the
     // refresh from 0 to there colours everything.
-    editor_.SetPosition(std::int32_t(editor_.GetRTFtext().size()));
+    editor_.SetPosition(editor_.RTB().TextLength());
     editor_.Refresh();
     store_.SaveFile(pos, editor_.GetRTFtext());
     tabs_.SetMaxValue(store_.max());
