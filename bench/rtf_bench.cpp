@@ -1,6 +1,8 @@
 // Speed of TextRTF get (WriteRtf) and set (ReadRtf) on a coloured 1 MB script.
 #include "editor/Rtf.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,42 +18,6 @@ namespace {
 
 constexpr std::size_t kSize = 1 << 20;
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The distribution's scripts, in a fixed order; empty when the corpus is absent.
-std::string CorpusScripts() {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(QM_CORPUS_DIR) / "classicdistro";
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) return {};
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const auto ext = it->path().extension();
-        if (it->is_regular_file(ec) && (ext == ".src" || ext == ".inc")) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    std::string all;
-    for (const auto& f : files)
-        all += ReadFile(f);
-    return all;
-}
-
-std::string GeneratedScript() {
-    std::string s;
-    for (int i = 0; s.size() < kSize; ++i) {
-        s += "// helper " + std::to_string(i) + " {sets} the \"value\"\n";
-        s += "function Helper" + std::to_string(i) + "(who, byref amount := 0)\n";
-        s += "\tvar total := GetObjProperty(who, \"gold\") + amount * " + std::to_string(i % 97) + ";\n";
-        s += "\tif (total > 1000)\n\t\tSendSysMessage(who, \"Too much: \" + total);\n\tendif\n";
-        s += "\treturn total;\nendfunction\n\n";
-    }
-    return s;
-}
-
 struct Script {
     std::string text;
     std::vector<qm::Colour> colours;
@@ -62,31 +28,23 @@ struct Script {
 // so that runs change about as often as after the colouring engine has been over it.
 const Script& ColouredScript() {
     static const Script script = [] {
-        std::string raw = CorpusScripts();
         Script s;
-        s.fromCorpus = !raw.empty();
-        if (raw.empty()) raw = GeneratedScript();
-        s.text.reserve(kSize + 1);
-        while (s.text.size() < kSize) {
-            for (std::size_t i = 0; i < raw.size() && s.text.size() < kSize; ++i) {
-                if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) s.text += '\r';
-                s.text += raw[i];
-            }
-        }
-        s.text.resize(kSize);
+        s.fromCorpus = qm::bench::CorpusPresent();
+        s.text = qm::bench::Script(kSize);
+        const std::size_t size = s.text.size();
         const qm::Colour normal = qm::RGB(0, 0, 0);
         const qm::Colour comment = qm::RGB(0, 128, 0);
         const qm::Colour words[] = {qm::RGB(0, 0, 255), qm::RGB(128, 0, 128), qm::RGB(160, 80, 0)};
-        s.colours.resize(kSize, normal);
+        s.colours.resize(size, normal);
         std::size_t word = 0;
-        for (std::size_t i = 0; i < kSize;) {
+        for (std::size_t i = 0; i < size;) {
             const unsigned char c = static_cast<unsigned char>(s.text[i]);
-            if (c == '/' && i + 1 < kSize && s.text[i + 1] == '/') {
-                for (; i < kSize && s.text[i] != '\r'; ++i)
+            if (c == '/' && i + 1 < size && s.text[i + 1] == '/') {
+                for (; i < size && s.text[i] != '\r'; ++i)
                     s.colours[i] = comment;
             } else if (std::isalnum(c) || c == '_') {
                 const qm::Colour w = words[word++ % 3];
-                for (; i < kSize && (std::isalnum(static_cast<unsigned char>(s.text[i])) || s.text[i] == '_');
+                for (; i < size && (std::isalnum(static_cast<unsigned char>(s.text[i])) || s.text[i] == '_');
                      ++i)
                     s.colours[i] = w;
             } else {

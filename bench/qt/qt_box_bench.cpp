@@ -2,6 +2,8 @@
 // first paint of 1 MB.
 #include "editor/qt/QtRichTextBox.h"
 
+#include "../BenchCorpus.h"
+
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -23,69 +25,9 @@ namespace {
 using qm::Colour;
 using qm::QtRichTextBox;
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Line breaks of any kind as CR LF, as the editor holds them.
-void AppendCrLf(std::string_view s, std::string& out) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r') {
-            out += "\r\n";
-            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-        } else if (s[i] == '\n') {
-            out += "\r\n";
-        } else {
-            out += s[i];
-        }
-    }
-}
-
-// The distribution's scripts in a fixed order, joined with CR LF breaks; a
-// generated script when the corpus is absent.
-const std::string& Source() {
-    static const std::string text = [] {
-        namespace fs = std::filesystem;
-        std::string all;
-        const fs::path root = fs::path(QM_CORPUS_DIR) / "classicdistro";
-        std::error_code ec;
-        if (fs::is_directory(root, ec)) {
-            std::vector<fs::path> files;
-            for (auto it = fs::recursive_directory_iterator(root, ec);
-                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-                const auto ext = it->path().extension();
-                if (it->is_regular_file(ec) && (ext == ".src" || ext == ".inc")) files.push_back(it->path());
-            }
-            std::sort(files.begin(), files.end());
-            for (const auto& f : files)
-                AppendCrLf(ReadFile(f), all);
-        }
-        if (all.empty()) {
-            for (int i = 0; all.size() < (1u << 20); ++i) {
-                all += "// helper " + std::to_string(i) + "\r\n";
-                all += "function Helper" + std::to_string(i) + "(who, byref amount := 0)\r\n";
-                all += "\tvar total := GetObjProperty(who, \"gold\") + amount * " + std::to_string(i % 97) +
-                       ";\r\n";
-                all +=
-                    "\tif (total > 1000)\r\n\t\tSendSysMessage(who, \"Too much: \" + total);\r\n\tendif\r\n";
-                all += "\treturn total;\r\nendfunction\r\n\r\n";
-            }
-        }
-        return all;
-    }();
-    return text;
-}
-
-// The source repeated or cut to size bytes, ending at a line break.
+// The corpus with CR LF breaks, cut to size bytes at a line break.
 std::string ScriptOfSize(std::size_t size) {
-    std::string out;
-    while (out.size() < size)
-        out += Source();
-    out.resize(size);
-    const std::size_t lastBreak = out.rfind("\r\n");
-    if (lastBreak != std::string::npos && lastBreak > size / 2) out.resize(lastBreak + 2);
-    return out;
+    return qm::bench::Script(size);
 }
 
 // Shared boxes: loading 10 MB for every benchmark would dwarf what is measured.
