@@ -45,4 +45,9 @@ struct LockKeyLamps {
 // Windows does not need it. A lamp the system cannot report is Unknown.
 LockKeyLamps QueryLockKeyLamps(void* nativeDisplay);
 
+// Hands memory the program has freed back to the system. Loading and colouring a
+// large script goes through big temporaries that the allocator would otherwise
+// keep resident for the rest of the run.
+void ReturnFreeMemory();
+
 } // namespace qm::platform

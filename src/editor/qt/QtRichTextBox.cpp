@@ -3,9 +3,11 @@
 #include "editor/Twips.h"
 
 #include "editor/Rtf.h"
+#include "platform/Platform.h"
 #include "editor/qt/ByteCodec.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -22,6 +24,9 @@
 namespace qm {
 
 namespace {
+
+// Texts above this size are worth handing the memory of their loading back.
+constexpr qsizetype kLargeText = 1 << 20;
 
 // A block's box length: its characters, then CR LF unless it is the last.
 // QTextBlock::length() counts the break as one.
@@ -211,6 +216,9 @@ void QtRichTextBox::ReplaceAll(const QString& documentText, const std::vector<Co
         colours_.Assign(length, 0);
     if (redraw_) viewport()->update();
     RaiseChange();
+    // Once the new text is coloured and shown, what loading it took is handed back.
+    if (documentText.size() > kLargeText)
+        QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
 }
 
 void QtRichTextBox::SetText(std::string_view text) {

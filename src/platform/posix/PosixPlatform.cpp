@@ -6,6 +6,9 @@
 #include "mainwindow/CommandLine.h"
 
 #include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unistd.h>
 
 #include <stdexcept>
@@ -106,6 +109,12 @@ LockKeyLamps QueryLockKeyLamps(void* nativeDisplay) {
     const Xlib& xlib = LoadXlib();
     if (!xlib.internAtom || !xlib.getNamedIndicator) return {};
     return {NamedLamp(xlib, nativeDisplay, "Caps Lock"), NamedLamp(xlib, nativeDisplay, "Num Lock")};
+}
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace qm::platform

@@ -75,4 +75,8 @@ LockKeyLamps QueryLockKeyLamps(void* /*nativeDisplay*/) {
     return {lamp(VK_CAPITAL), lamp(VK_NUMLOCK)};
 }
 
+void ReturnFreeMemory() {
+    HeapCompact(GetProcessHeap(), 0);
+}
+
 } // namespace qm::platform
