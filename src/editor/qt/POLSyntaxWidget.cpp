@@ -24,12 +24,12 @@ QFont POLSyntaxWidget::ScriptFont() {
 }
 
 POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
-    : QWidget(parent), rtb_(new QtRichTextBox(this)), textLines_(new QtRichTextBox(this)),
+    : QWidget(parent), rtb_(new QtRichTextBox(this)), textLines_(new QtGutterBox(*rtb_, this)),
       vScroll_(new QtScrollBar(this)), timerScroll_(this) {
     // A number stands level with its line only if both boxes lay out lines alike.
     const QFont font = ScriptFont();
     rtb_->SetTextFont(font);
-    textLines_->SetTextFont(font);
+    textLines_->setFont(font);
 
     QPalette script = rtb_->palette();
     script.setColor(QPalette::Base, palette().color(QPalette::Base));
@@ -39,15 +39,8 @@ POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
         gutter.setColor(group, QPalette::Base, palette().color(QPalette::Active, QPalette::Button));
     textLines_->setPalette(gutter);
 
-    // The gutter only shows numbers: no caret, no input, no history, no bars;
-    // the wheel over it scrolls the script.
-    textLines_->setReadOnly(true);
-    textLines_->setTextInteractionFlags(Qt::NoTextInteraction);
-    textLines_->setFocusPolicy(Qt::NoFocus);
-    textLines_->setUndoRedoEnabled(false);
-    textLines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textLines_->HideVScrollBar();
-    textLines_->viewport()->installEventFilter(this);
+    // The gutter only shows numbers; the wheel over it scrolls the script.
+    textLines_->installEventFilter(this);
     // The separate bar stands in for the script box's own, which stays hidden.
     rtb_->HideVScrollBar();
 
@@ -56,7 +49,7 @@ POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
     // The tick keeps the gutter in step every 60 ms; this makes it follow at
     // once when the script box scrolls, so the numbers never lag their lines.
     connect(rtb_->verticalScrollBar(), &QScrollBar::valueChanged, textLines_,
-            [this](int value) { textLines_->verticalScrollBar()->setValue(value); });
+            [this](int value) { textLines_->ScrollTo(value * rtb_->LinePixels()); });
 
     resize(sizeHint());
 }
@@ -77,7 +70,7 @@ void POLSyntaxWidget::resizeEvent(QResizeEvent* event) {
 }
 
 bool POLSyntaxWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == textLines_->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == textLines_ && event->type() == QEvent::Wheel) {
         QCoreApplication::sendEvent(rtb_->viewport(), event);
         return true;
     }

@@ -3,6 +3,7 @@
 
 #include "editor/POLSyntax.h"
 #include "editor/qt/QtClipboard.h"
+#include "editor/qt/QtGutterBox.h"
 #include "editor/qt/QtRichTextBox.h"
 #include "editor/qt/QtScrollBar.h"
 #include "editor/qt/QtTimer.h"
@@ -23,7 +24,7 @@ public:
 
     POLSyntax& syntax() { return *syntax_; }
     QtRichTextBox& RTB() { return *rtb_; }
-    QtRichTextBox& TextLines() { return *textLines_; }
+    QtGutterBox& TextLines() { return *textLines_; }
     QtScrollBar& VScroll() { return *vScroll_; }
 
     QSize sizeHint() const override;
@@ -38,7 +39,7 @@ protected:
 private:
     // Children, back to front; owned by the widget as their parent.
     QtRichTextBox* rtb_;
-    QtRichTextBox* textLines_;
+    QtGutterBox* textLines_;
     QtScrollBar* vScroll_;
     QtTimer timerScroll_;
     QtClipboard clipboard_;

@@ -82,11 +82,10 @@ TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
     const auto level = [&] {
         // The same line number stands at the same height in both boxes.
         const int top = w.RTB().cursorForPosition(QPoint(2, 2)).blockNumber();
-        if (w.TextLines().cursorForPosition(QPoint(2, 2)).blockNumber() != top) return false;
         for (int k = top; k < top + 5; ++k) {
             const QTextCursor inBox(w.RTB().document()->findBlockByNumber(k));
-            const QTextCursor inGutter(w.TextLines().document()->findBlockByNumber(k));
-            if (w.RTB().cursorRect(inBox).top() != w.TextLines().cursorRect(inGutter).top()) return false;
+            if (w.RTB().viewport()->y() + w.RTB().cursorRect(inBox).top() != w.TextLines().LineTop(k))
+                return false;
         }
         return true;
     };
@@ -95,7 +94,7 @@ TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
     for (int pos : {50, 120, 7, 0}) {
         box.setValue(pos);
         // At once, not a tick later.
-        EXPECT_EQ(w.TextLines().verticalScrollBar()->value(), pos);
+        EXPECT_EQ(w.TextLines().GetVScrollInfo().nPos, pos * w.RTB().LinePixels());
         EXPECT_TRUE(level()) << pos;
     }
 
@@ -106,12 +105,32 @@ TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
     w.VScroll().setValue(30 * line);
     w.VScroll().setSliderDown(false);
     ASSERT_TRUE(WaitFor([&] { return box.value() == 30; }));
-    EXPECT_EQ(w.TextLines().verticalScrollBar()->value(), 30);
+    EXPECT_EQ(w.TextLines().GetVScrollInfo().nPos, 30 * line);
     EXPECT_TRUE(level());
     // And the tick leaves the bar where the box is.
     ASSERT_TRUE(WaitFor([&] { return w.VScroll().value() == 30 * line && w.VScroll().maximum() >= 30 * line; }));
     // The thumb reaches the last page: its range covers the whole text.
     EXPECT_GE(w.VScroll().maximum(), box.maximum() * line - 564);
+}
+
+TEST_F(POLSyntaxWidgetTest, GutterPaintsTheNumbersOfTheLinesInView) {
+    w.syntax().SetText(Lines(3));
+    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 4; }));
+    QTest::qWait(100);
+    const QImage shot = w.TextLines().grab().toImage();
+    const QColor face = w.TextLines().palette().color(QPalette::Base);
+    const int line = w.RTB().LinePixels();
+    // Ink in the rows of the three numbered lines, none below the fourth.
+    const auto inkIn = [&](int top, int bottom) {
+        int ink = 0;
+        for (int y = std::max(0, top); y < std::min(bottom, shot.height()); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) != face) ++ink;
+        return ink;
+    };
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GT(inkIn(w.TextLines().LineTop(k), w.TextLines().LineTop(k) + line), 0) << "line " << k;
+    EXPECT_EQ(inkIn(w.TextLines().LineTop(4) + line, shot.height()), 0);
 }
 
 TEST_F(POLSyntaxWidgetTest, UndoRedoRestoreTextAndColouringIsNoUndoStep) {

@@ -1,0 +1,152 @@
+#include "editor/qt/QtGutterBox.h"
+#include "editor/Twips.h"
+
+#include "editor/qt/ByteCodec.h"
+#include "editor/qt/QtRichTextBox.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+std::int32_t Twips(int pixels, double dpi) {
+    return std::int32_t(std::lround(PixelsToTwips(pixels, dpi)));
+}
+} // namespace
+
+QtGutterBox::QtGutterBox(const QtRichTextBox& lines, QWidget* parent) : QWidget(parent), lines_(lines) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void QtGutterBox::Reindex() {
+    // The headless box answers line queries by scanning; painting wants the
+    // start of any line at once.
+    lineStarts_.assign(1, 0);
+    const std::string all = model_.Text();
+    for (std::size_t i = all.find("\r\n"); i != std::string::npos; i = all.find("\r\n", i + 2))
+        lineStarts_.push_back(std::int32_t(i) + 2);
+}
+
+void QtGutterBox::SetText(std::string_view text) {
+    model_.SetText(text);
+    Reindex();
+    if (redraw_) update();
+    if (Change) Change();
+}
+
+void QtGutterBox::SetTextRTF(std::string_view rtf) {
+    model_.SetTextRTF(rtf);
+    Reindex();
+    if (redraw_) update();
+    if (Change) Change();
+}
+
+void QtGutterBox::SetSelText(std::string_view text) {
+    model_.SetSelText(text);
+    Reindex();
+    if (redraw_) update();
+    if (Change) Change();
+}
+
+void QtGutterBox::SetSelColor(Colour colour) {
+    model_.SetSelColor(colour);
+    if (redraw_) update();
+}
+
+std::int32_t QtGutterBox::Top() const {
+    return Twips(y(), logicalDpiY());
+}
+void QtGutterBox::SetTop(std::int32_t twips) {
+    move(x(), TwipsToPixels(twips, logicalDpiY()));
+}
+std::int32_t QtGutterBox::Left() const {
+    return Twips(x(), logicalDpiX());
+}
+void QtGutterBox::SetLeft(std::int32_t twips) {
+    move(TwipsToPixels(twips, logicalDpiX()), y());
+}
+std::int32_t QtGutterBox::Width() const {
+    return Twips(width(), logicalDpiX());
+}
+void QtGutterBox::SetWidth(std::int32_t twips) {
+    resize(TwipsToPixels(twips, logicalDpiX()), height());
+}
+std::int32_t QtGutterBox::Height() const {
+    return Twips(height(), logicalDpiY());
+}
+void QtGutterBox::SetHeight(std::int32_t twips) {
+    resize(width(), TwipsToPixels(twips, logicalDpiY()));
+}
+
+void QtGutterBox::Refresh() {
+    if (redraw_) update();
+}
+
+void QtGutterBox::SetRedraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    if (on) update();
+}
+
+void QtGutterBox::SetVScrollInfo(const ScrollInfo& info) {
+    scroll_ = info;
+}
+
+void QtGutterBox::ScrollTo(std::int32_t pos) {
+    if (pos == scroll_.nPos) return;
+    scroll_.nPos = pos;
+    if (redraw_) update();
+}
+
+void QtGutterBox::PostVScroll(std::int32_t pos) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, pos] { ScrollTo(std::clamp(pos, scroll_.nMin, std::max(scroll_.nMin, scroll_.nMax))); },
+        Qt::QueuedConnection);
+}
+
+int QtGutterBox::LineTop(std::int32_t k) const {
+    // The script box scrolls by whole lines, and only its very first line
+    // stands below the document's top margin.
+    const int line = lines_.LinePixels();
+    const std::int32_t top = (scroll_.nPos + line / 2) / line;
+    const int margin = top == 0 ? int(lines_.document()->documentMargin()) : 0;
+    // Both boxes stand at the top of the control; the script's lines start
+    // inside its frame.
+    return lines_.viewport()->y() + int((std::int64_t(k) - top) * line) + margin;
+}
+
+void QtGutterBox::paintEvent(QPaintEvent* event) {
+    if (!redraw_) return;
+    ++paints_;
+    QPainter p(this);
+    // The control gives the gutter the 3-D face colour as its base.
+    p.fillRect(event->rect(), palette().color(QPalette::Base));
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    const int line = lines_.LinePixels();
+    const int ascent = QFontMetrics(font()).ascent();
+    const int margin = int(lines_.document()->documentMargin());
+    const std::int32_t count = LineCount();
+    const std::int32_t textLength = model_.TextLength();
+    // Only the lines that the damaged area shows.
+    std::int32_t k = std::max<std::int32_t>(0, (scroll_.nPos + line / 2) / line - 1);
+    for (; k < count; ++k) {
+        const int y = LineTop(k);
+        if (y > event->rect().bottom()) break;
+        if (y + line < event->rect().top()) continue;
+        const std::int32_t start = lineStarts_[std::size_t(k)];
+        const std::int32_t end = k + 1 < count ? lineStarts_[std::size_t(k) + 1] - 2 : textLength;
+        if (end <= start) continue;
+        p.drawText(QPoint(margin, y + ascent), DocumentText(model_.TextRange(start, end - start)));
+    }
+}
+
+} // namespace qm

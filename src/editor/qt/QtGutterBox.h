@@ -1,0 +1,98 @@
+// The line-number gutter: a rich text box that only shows its text, level with the script's lines.
+#pragma once
+
+#include "editor/HeadlessTextBox.h"
+
+#include <QWidget>
+
+#include <vector>
+
+namespace qm {
+
+class QtRichTextBox;
+
+// Numbers for a long script are hundreds of thousands of lines that are only
+// ever looked at a screenful at a time: a text document with a block for each
+// would cost more memory and time than the script itself. This box keeps the
+// text as bytes (the headless box does the text work), paints just the lines
+// in view, and lays them out exactly as the script box lays out its own, so
+// that at the same scroll position each number stands level with its line.
+//
+// Scroll positions are pixels, as in the script box. It has no scroll bar of
+// its own, takes no focus and no input.
+class QtGutterBox : public QWidget, public RichTextBox {
+    Q_OBJECT
+public:
+    // `lines` is the script box whose line layout the gutter follows.
+    QtGutterBox(const QtRichTextBox& lines, QWidget* parent = nullptr);
+
+    std::string Text() const override { return model_.Text(); }
+    void SetText(std::string_view text) override;
+    std::string TextRTF() const override { return model_.TextRTF(); }
+    void SetTextRTF(std::string_view rtf) override;
+    std::int32_t SelStart() const override { return model_.SelStart(); }
+    void SetSelStart(std::int32_t pos) override { model_.SetSelStart(pos); }
+    std::int32_t SelLength() const override { return model_.SelLength(); }
+    void SetSelLength(std::int32_t len) override { model_.SetSelLength(len); }
+    std::string SelText() const override { return model_.SelText(); }
+    void SetSelText(std::string_view text) override;
+    void SetSelColor(Colour colour) override;
+
+    bool Enabled() const override { return isEnabled(); }
+    void SetEnabled(bool on) override { setEnabled(on); }
+    bool Visible() const override { return !isHidden(); }
+    void SetVisible(bool on) override { setVisible(on); }
+    std::string Tag() const override { return tag_; }
+    void SetTag(std::string tag) override { tag_ = std::move(tag); }
+    std::int32_t Top() const override;
+    void SetTop(std::int32_t twips) override;
+    std::int32_t Left() const override;
+    void SetLeft(std::int32_t twips) override;
+    std::int32_t Width() const override;
+    void SetWidth(std::int32_t twips) override;
+    std::int32_t Height() const override;
+    void SetHeight(std::int32_t twips) override;
+    // The gutter never takes the focus.
+    void SetFocus() override {}
+    void Refresh() override;
+
+    void SetRedraw(bool on) override;
+    void PostVScroll(std::int32_t pos) override;
+    ScrollInfo GetVScrollInfo() const override { return scroll_; }
+    void SetVScrollInfo(const ScrollInfo& info) override;
+    // There is no bar to hide.
+    void HideVScrollBar() override {}
+
+    std::int32_t TextLength() const override { return model_.TextLength(); }
+    std::string TextRange(std::int32_t start, std::int32_t length) const override {
+        return model_.TextRange(start, length);
+    }
+    std::int32_t LineCount() const override { return std::int32_t(lineStarts_.size()); }
+    std::int32_t LineStartOf(std::int32_t pos) const override { return model_.LineStartOf(pos); }
+    std::int32_t LineEndOf(std::int32_t pos) const override { return model_.LineEndOf(pos); }
+    std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override {
+        return model_.ColorRange(start, length);
+    }
+
+    // Where line k (0-based) stands in the widget at the current scroll position.
+    int LineTop(std::int32_t k) const;
+    // Scrolls at once to a position the script box stands at.
+    void ScrollTo(std::int32_t pos);
+    int Paints() const { return paints_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Reindex();
+
+    const QtRichTextBox& lines_;
+    HeadlessTextBox model_;
+    std::vector<std::int32_t> lineStarts_{0};
+    std::string tag_;
+    ScrollInfo scroll_;
+    bool redraw_ = true;
+    int paints_ = 0;
+};
+
+} // namespace qm
