@@ -1,5 +1,4 @@
 #include "editor/qt/QtGutterBox.h"
-#include "editor/Twips.h"
 
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/QtRichTextBox.h"
@@ -9,15 +8,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cmath>
 
 namespace qm {
-
-namespace {
-std::int32_t Twips(int pixels, double dpi) {
-    return std::int32_t(std::lround(PixelsToTwips(pixels, dpi)));
-}
-} // namespace
 
 QtGutterBox::QtGutterBox(const QtRichTextBox& lines, QWidget* parent) : QWidget(parent), lines_(lines) {
     setFocusPolicy(Qt::NoFocus);
@@ -25,64 +17,35 @@ QtGutterBox::QtGutterBox(const QtRichTextBox& lines, QWidget* parent) : QWidget(
     setAutoFillBackground(false);
 }
 
-void QtGutterBox::Reindex() {
+void QtGutterBox::TextEdited() {
     // The headless box answers line queries by scanning; painting wants the
     // start of any line at once.
     lineStarts_.assign(1, 0);
     const std::string all = model_.Text();
     for (std::size_t i = all.find("\r\n"); i != std::string::npos; i = all.find("\r\n", i + 2))
         lineStarts_.push_back(std::int32_t(i) + 2);
+    if (redraw_) update();
+    RaiseChange();
 }
 
 void QtGutterBox::SetText(std::string_view text) {
     model_.SetText(text);
-    Reindex();
-    if (redraw_) update();
-    if (Change) Change();
+    TextEdited();
 }
 
 void QtGutterBox::SetTextRTF(std::string_view rtf) {
     model_.SetTextRTF(rtf);
-    Reindex();
-    if (redraw_) update();
-    if (Change) Change();
+    TextEdited();
 }
 
 void QtGutterBox::SetSelText(std::string_view text) {
     model_.SetSelText(text);
-    Reindex();
-    if (redraw_) update();
-    if (Change) Change();
+    TextEdited();
 }
 
 void QtGutterBox::SetSelColor(Colour colour) {
     model_.SetSelColor(colour);
     if (redraw_) update();
-}
-
-std::int32_t QtGutterBox::Top() const {
-    return Twips(y(), logicalDpiY());
-}
-void QtGutterBox::SetTop(std::int32_t twips) {
-    move(x(), TwipsToPixels(twips, logicalDpiY()));
-}
-std::int32_t QtGutterBox::Left() const {
-    return Twips(x(), logicalDpiX());
-}
-void QtGutterBox::SetLeft(std::int32_t twips) {
-    move(TwipsToPixels(twips, logicalDpiX()), y());
-}
-std::int32_t QtGutterBox::Width() const {
-    return Twips(width(), logicalDpiX());
-}
-void QtGutterBox::SetWidth(std::int32_t twips) {
-    resize(TwipsToPixels(twips, logicalDpiX()), height());
-}
-std::int32_t QtGutterBox::Height() const {
-    return Twips(height(), logicalDpiY());
-}
-void QtGutterBox::SetHeight(std::int32_t twips) {
-    resize(width(), TwipsToPixels(twips, logicalDpiY()));
 }
 
 void QtGutterBox::Refresh() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/HeadlessTextBox.h"
+#include "editor/qt/WidgetTwips.h"
 
 #include <QWidget>
 
@@ -44,14 +45,14 @@ public:
     void SetVisible(bool on) override { setVisible(on); }
     std::string Tag() const override { return tag_; }
     void SetTag(std::string tag) override { tag_ = std::move(tag); }
-    std::int32_t Top() const override;
-    void SetTop(std::int32_t twips) override;
-    std::int32_t Left() const override;
-    void SetLeft(std::int32_t twips) override;
-    std::int32_t Width() const override;
-    void SetWidth(std::int32_t twips) override;
-    std::int32_t Height() const override;
-    void SetHeight(std::int32_t twips) override;
+    std::int32_t Top() const override { return TwipsOf(*this, WidgetEdge::Top); }
+    void SetTop(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Top, twips); }
+    std::int32_t Left() const override { return TwipsOf(*this, WidgetEdge::Left); }
+    void SetLeft(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Left, twips); }
+    std::int32_t Width() const override { return TwipsOf(*this, WidgetEdge::Width); }
+    void SetWidth(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Width, twips); }
+    std::int32_t Height() const override { return TwipsOf(*this, WidgetEdge::Height); }
+    void SetHeight(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Height, twips); }
     // The gutter never takes the focus.
     void SetFocus() override {}
     void Refresh() override;
@@ -84,7 +85,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Reindex();
+    // Line starts rebuilt, the change shown and raised.
+    void TextEdited();
 
     const QtRichTextBox& lines_;
     HeadlessTextBox model_;

@@ -38,10 +38,6 @@ std::int32_t BoxSpan(const QTextBlock& b) {
 // file, say) are left to the paint, which formats only what it shows.
 constexpr int kEagerBlocks = 32;
 
-std::int32_t Twips(int pixels, double dpi) {
-    return std::int32_t(std::lround(PixelsToTwips(pixels, dpi)));
-}
-
 } // namespace
 
 QtRichTextBox::QtRichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -517,31 +513,6 @@ void QtRichTextBox::OnContentsChanged() {
 }
 
 // ---- window ----
-
-std::int32_t QtRichTextBox::Top() const {
-    return Twips(y(), logicalDpiY());
-}
-void QtRichTextBox::SetTop(std::int32_t twips) {
-    move(x(), TwipsToPixels(twips, logicalDpiY()));
-}
-std::int32_t QtRichTextBox::Left() const {
-    return Twips(x(), logicalDpiX());
-}
-void QtRichTextBox::SetLeft(std::int32_t twips) {
-    move(TwipsToPixels(twips, logicalDpiX()), y());
-}
-std::int32_t QtRichTextBox::Width() const {
-    return Twips(width(), logicalDpiX());
-}
-void QtRichTextBox::SetWidth(std::int32_t twips) {
-    resize(TwipsToPixels(twips, logicalDpiX()), height());
-}
-std::int32_t QtRichTextBox::Height() const {
-    return Twips(height(), logicalDpiY());
-}
-void QtRichTextBox::SetHeight(std::int32_t twips) {
-    resize(width(), TwipsToPixels(twips, logicalDpiY()));
-}
 
 void QtRichTextBox::SetFocus() {
     SyncSelection();

@@ -3,6 +3,7 @@
 
 #include "editor/ColourBuffer.h"
 #include "editor/RichTextBox.h"
+#include "editor/qt/WidgetTwips.h"
 #include "editor/qt/KeyCodes.h"
 
 #include <QPlainTextEdit>
@@ -72,14 +73,14 @@ public:
     void SetVisible(bool on) override { setVisible(on); }
     std::string Tag() const override { return tag_; }
     void SetTag(std::string tag) override { tag_ = std::move(tag); }
-    std::int32_t Top() const override;
-    void SetTop(std::int32_t twips) override;
-    std::int32_t Left() const override;
-    void SetLeft(std::int32_t twips) override;
-    std::int32_t Width() const override;
-    void SetWidth(std::int32_t twips) override;
-    std::int32_t Height() const override;
-    void SetHeight(std::int32_t twips) override;
+    std::int32_t Top() const override { return TwipsOf(*this, WidgetEdge::Top); }
+    void SetTop(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Top, twips); }
+    std::int32_t Left() const override { return TwipsOf(*this, WidgetEdge::Left); }
+    void SetLeft(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Left, twips); }
+    std::int32_t Width() const override { return TwipsOf(*this, WidgetEdge::Width); }
+    void SetWidth(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Width, twips); }
+    std::int32_t Height() const override { return TwipsOf(*this, WidgetEdge::Height); }
+    void SetHeight(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Height, twips); }
     void SetFocus() override;
     void Refresh() override;
 
