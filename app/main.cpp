@@ -43,8 +43,7 @@ int RunOptions(const qm::ExportParse& parsed) {
 
 int main(int argc, char** argv) {
     const qm::ExportParse parsed = qm::ParseExportCommand(std::vector<std::string>(argv + 1, argv + argc));
-    if (parsed.isOption)
-        return RunOptions(parsed);
+    if (parsed.isOption) return RunOptions(parsed);
 
     // Qt takes its own options (-platform, -style, ...) out of argv first; what is
     // left after the program name is the file to open.

@@ -33,7 +33,7 @@ std::int32_t FileManagment::Append(std::unique_ptr<FileEntry> entry) {
 
 void FileManagment::RaiseOnOpen(std::string& text, std::string filename, std::int32_t pos) {
     // The handler gets its own name and number to change; only the text is the record's.
-    if (OnOpen) OnOpen(text, filename, pos);
+    OnOpen.Raise(text, filename, pos);
 }
 
 void FileManagment::NewFile() {

@@ -1,10 +1,11 @@
 // The store of open documents: their paths, tab names and texts, and the file commands on them.
 #pragma once
 
+#include "base/Event.h"
+#include "base/LineBreaks.h"
 #include "documents/DocumentDialogs.h"
-#include "documents/FileError.h"
-#include "documents/FileSystem.h"
-#include "documents/LineBreaks.h"
+#include "platform/FileError.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <functional>
@@ -88,7 +89,8 @@ public:
     // that record first reads what it stored), or a separate "" for a new
     // untitled document. The reference stays valid while the handler opens
     // further documents; it dangles once that record is deleted.
-    std::function<void(std::string& RTF_Text, std::string& filename, std::int32_t& pos)> OnOpen;
+    // RTF_Text, filename, pos.
+    Event<std::string, std::string, std::int32_t> OnOpen;
 
 private:
     FileEntry& Slot(std::int32_t pos);

@@ -32,7 +32,7 @@ MultiTab::MultiTab() {
 }
 
 void MultiTab::NotifyChanged() {
-    if (StateChanged) StateChanged();
+    StateChanged.Raise();
 }
 
 const TabLabel& MultiTab::Tabs(int i) const {
@@ -136,7 +136,7 @@ void MultiTab::SelTab(std::int32_t pos) {
 
 void MultiTab::EventDblClick(std::int32_t Index) {
     std::int32_t position = Predecessor(Index);
-    if (OnLabelDClick) OnLabelDClick(position);
+    OnLabelDClick.Raise(position);
 }
 
 void MultiTab::ClickLabel(int i) {
@@ -148,7 +148,7 @@ void MultiTab::ClickLabel(int i) {
     Paint(i);
     NotifyChanged();
     std::string caption = label.Caption;
-    if (OnLabelClick) OnLabelClick(caption, curPos_, lastPos_);
+    OnLabelClick.Raise(caption, curPos_, lastPos_);
 }
 
 void MultiTab::DoubleClickLabel(int i) {
@@ -156,7 +156,7 @@ void MultiTab::DoubleClickLabel(int i) {
     const TabLabel& label = tabs_[static_cast<std::size_t>(i)];
     if (!label.Enabled) return;
     std::int32_t position = TagNumber(label) - 1;
-    if (OnLabelDClick) OnLabelDClick(position);
+    OnLabelDClick.Raise(position);
 }
 
 } // namespace qm

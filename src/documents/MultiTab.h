@@ -1,7 +1,8 @@
 // The tab strip's state: six labels showing the open documents a page of six at a time.
 #pragma once
 
-#include "editor/Colour.h"
+#include "base/Colour.h"
+#include "base/Event.h"
 
 #include <array>
 #include <cstdint>
@@ -85,11 +86,13 @@ public:
     std::int16_t ScrollValue() const { return scrollValue_; }
 
     // CurPos and LastPos are the strip's own, as document numbers.
-    std::function<void(std::string& Caption, std::int32_t& CurPos, std::int32_t& LastPos)> OnLabelClick;
+    // Caption, CurPos, LastPos.
+    Event<std::string, std::int32_t, std::int32_t> OnLabelClick;
     // CurPos here is a tab position.
-    std::function<void(std::int32_t& CurPos)> OnLabelDClick;
+    // CurPos.
+    Event<std::int32_t> OnLabelDClick;
     // For the widget that shows this state: called after anything visible changed.
-    std::function<void()> StateChanged;
+    Event<> StateChanged;
 
 private:
     void CheckLabel(int i) const;

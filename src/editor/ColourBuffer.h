@@ -1,7 +1,7 @@
 // One colour per character of a large text, cheap to edit at the caret and to fill by ranges.
 #pragma once
 
-#include "editor/Colour.h"
+#include "base/Colour.h"
 
 #include <cstdint>
 #include <vector>

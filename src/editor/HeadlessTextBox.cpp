@@ -7,14 +7,14 @@
 namespace qm {
 
 namespace {
-std::int32_t Clamp(std::int32_t v, std::int32_t lo, std::int32_t hi) { return std::max(lo, std::min(v, hi)); }
+std::int32_t Clamp(std::int32_t v, std::int32_t lo, std::int32_t hi) {
+    return std::max(lo, std::min(v, hi));
+}
 } // namespace
 
 Colour InsertColour(const std::vector<Colour>& colours, std::int32_t start, std::int32_t length) {
-    if (length > 0 && std::size_t(start) < colours.size())
-        return colours[std::size_t(start)];
-    if (start > 0 && std::size_t(start) <= colours.size())
-        return colours[std::size_t(start) - 1];
+    if (length > 0 && std::size_t(start) < colours.size()) return colours[std::size_t(start)];
+    if (start > 0 && std::size_t(start) <= colours.size()) return colours[std::size_t(start) - 1];
     return 0;
 }
 
@@ -39,7 +39,9 @@ void HeadlessTextBox::SetText(std::string_view text) {
     RaiseChange();
 }
 
-std::string HeadlessTextBox::TextRTF() const { return WriteRtf(text_, colours_); }
+std::string HeadlessTextBox::TextRTF() const {
+    return WriteRtf(text_, colours_);
+}
 
 void HeadlessTextBox::SetTextRTF(std::string_view rtf) {
     ColouredText doc = ReadRtf(rtf, 0);
@@ -57,7 +59,9 @@ void HeadlessTextBox::SetSelLength(std::int32_t len) {
     selLength_ = Clamp(len, 0, std::int32_t(text_.size()) - selStart_);
 }
 
-std::string HeadlessTextBox::SelText() const { return text_.substr(std::size_t(selStart_), std::size_t(selLength_)); }
+std::string HeadlessTextBox::SelText() const {
+    return text_.substr(std::size_t(selStart_), std::size_t(selLength_));
+}
 
 void HeadlessTextBox::SetSelText(std::string_view text) {
     const Colour c = InsertColour(colours_, selStart_, selLength_);
@@ -76,8 +80,7 @@ void HeadlessTextBox::SetSelColor(Colour colour) {
 
 void HeadlessTextBox::SetFocus() {
     // A disabled window cannot take the focus.
-    if (enabled_)
-        focused_ = true;
+    if (enabled_) focused_ = true;
 }
 
 void HeadlessTextBox::SetRedraw(bool on) {
@@ -104,8 +107,7 @@ std::int32_t HeadlessTextBox::LineStartOf(std::int32_t pos) const {
     pos = Clamp(pos, 0, TextLength());
     // The last CR LF that ends wholly before pos; a caret between CR and LF
     // belongs to the line the pair ends.
-    if (pos < 2)
-        return 0;
+    if (pos < 2) return 0;
     const std::size_t i = text_.rfind("\r\n", std::size_t(pos) - 2);
     return i == std::string::npos ? 0 : std::int32_t(i) + 2;
 }

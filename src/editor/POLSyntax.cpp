@@ -84,7 +84,12 @@ POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScrol
     timerScroll_.SetInterval(ScrollInterval);
     timerScroll_.Start();
 
-    rtb_.Change = [this] { OnChange(); };
+    boxChange_ = rtb_.Change.Connect([this] {
+        OnChange();
+        Edited.Raise();
+    });
+    boxMouseMove_ = rtb_.MouseMove.Connect([this](std::int16_t& button, std::int16_t& shift, float& x,
+                                                  float& y) { MouseMove.Raise(button, shift, x, y); });
     vScroll_.Scroll = [this] { ScrollToBar(); };
     // While the user works the bar the tick must not move it back.
     vScroll_.GotFocus = [this] { timerScroll_.Stop(); };
@@ -106,7 +111,6 @@ POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScrol
 }
 
 POLSyntax::~POLSyntax() {
-    rtb_.Change = nullptr;
     vScroll_.Scroll = nullptr;
     vScroll_.GotFocus = nullptr;
     vScroll_.LostFocus = nullptr;

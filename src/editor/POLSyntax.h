@@ -17,7 +17,8 @@ namespace qm {
 // Window-free: it works its children only through their interfaces, so the
 // same logic drives the Qt widget and the headless boxes of the tests. The
 // children are not owned and must outlive the control; its constructor hooks
-// their events and its destructor unhooks them.
+// their events and its destructor unhooks them. Its owner listens to the
+// control's own events, never to the children's.
 class POLSyntax {
 public:
     // Design places and settings of the children, in twips.
@@ -55,6 +56,12 @@ public:
     void ClearAll();
     // Recolours now, as if the text had changed.
     void Refresh();
+
+    // Raised after every change of the script's text, once the change is coloured.
+    Event<> Edited;
+    // The script box's MouseMove, raised again for the control's owner: button,
+    // shift, x, y in twips.
+    Event<std::int16_t, std::int16_t, float, float> MouseMove;
 
     // Surface.
     bool Enabled() const;
@@ -95,6 +102,8 @@ private:
     ColourEngine engine_;
     // What the box's scroll positions were divided by to fit the bar.
     std::int32_t barScale_ = 1;
+    Connection boxChange_;
+    Connection boxMouseMove_;
 };
 
 } // namespace qm

@@ -77,8 +77,9 @@ void POLSyntax::OnTimer() {
     // part of the text. The maximum never lies below the minimum (nMax - 564
     // can, when the page is short), and a maximum below the position is raised
     // to it so that the thumb shows the real position at the bottom.
-    const std::int64_t largest = std::max({std::abs(std::int64_t(info.nMin)), std::abs(std::int64_t(info.nMax)),
-                                           std::abs(std::int64_t(info.nPos))});
+    const std::int64_t largest =
+        std::max({std::abs(std::int64_t(info.nMin)), std::abs(std::int64_t(info.nMax)),
+                  std::abs(std::int64_t(info.nPos))});
     barScale_ = std::int32_t((largest + 32766) / 32767);
     if (barScale_ < 1) barScale_ = 1;
     const auto scaled = [&](std::int64_t v) { return To16(v / barScale_); };

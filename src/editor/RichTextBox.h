@@ -1,7 +1,8 @@
 // The rich text box the editor keeps its script in: what the rest of the program relies on.
 #pragma once
 
-#include "editor/Colour.h"
+#include "base/Colour.h"
+#include "base/Event.h"
 
 #include <cstdint>
 #include <functional>
@@ -90,17 +91,17 @@ public:
     virtual std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const = 0;
 
     // Events. Arguments are references: a handler works on the sender's values.
-    std::function<void()> Change;
-    std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyDown;
-    std::function<void(std::int16_t& keyCode, std::int16_t& shift)> KeyUp;
-    std::function<void(std::int16_t& keyAscii)> KeyPress;
-    std::function<void(std::int16_t& button, std::int16_t& shift, float& x, float& y)> MouseMove;
+    Event<> Change;
+    // keyCode, shift: a listener that sets keyCode to 0 takes the key.
+    Event<std::int16_t, std::int16_t> KeyDown;
+    Event<std::int16_t, std::int16_t> KeyUp;
+    // keyAscii: 0 swallows the character, another value types that byte instead.
+    Event<std::int16_t> KeyPress;
+    // button, shift, x, y (twips, in the box's client area).
+    Event<std::int16_t, std::int16_t, float, float> MouseMove;
 
 protected:
-    void RaiseChange() {
-        if (Change)
-            Change();
-    }
+    void RaiseChange() { Change.Raise(); }
 };
 
 } // namespace qm

@@ -17,7 +17,7 @@
 // is capped (deeper groups share the state of the deepest kept one).
 #include "editor/Rtf.h"
 
-#include "editor/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Reading and writing the rich text form of a script: bytes with a colour each.
 #pragma once
 
-#include "editor/Colour.h"
+#include "base/Colour.h"
 
 #include <string>
 #include <string_view>
@@ -10,8 +10,8 @@
 namespace qm {
 
 struct ColouredText {
-    std::string text;             // bytes; line breaks as CR LF
-    std::vector<Colour> colours;  // one per byte of text
+    std::string text;            // bytes; line breaks as CR LF
+    std::vector<Colour> colours; // one per byte of text
 };
 
 // Writes a colour table and \cfN runs, \par per CR LF, bytes outside printable

@@ -4,7 +4,8 @@ namespace qm {
 
 const char* const Vocabulary::DefaultKeywords =
     "default,local,global,var,enum,if,elseif,else,endif,return,export,program,endprogram,use,include,const,"
-    "array,dictionary,break,case,endcase,while,endwhile,dowhile,do,repeat,until,foreach,endforeach,for,endfor,"
+    "array,dictionary,break,case,endcase,while,endwhile,dowhile,do,repeat,until,foreach,endforeach,for,"
+    "endfor,"
     "function,endfunction,public,in,and,or,not,continue,endenum,next";
 const char* const Vocabulary::DefaultOperators = "( ) [ ] < > : . = & | ! / % + - * ! ; : ~ ^ ,";
 const char* const Vocabulary::DefaultComments = "//,/*,*/";
@@ -12,8 +13,7 @@ const char* const Vocabulary::DefaultDelimiters = " ,(,\t,\r";
 
 std::vector<std::string> CutList(std::string_view text, std::string_view sep) {
     std::vector<std::string> out;
-    if (text.empty())
-        return out;
+    if (text.empty()) return out;
     std::size_t from = 0;
     for (;;) {
         const std::size_t at = text.find(sep, from);
@@ -28,8 +28,7 @@ std::vector<std::string> CutList(std::string_view text, std::string_view sep) {
 
 std::string TrimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     const std::size_t last = text.find_last_not_of(' ');
     return std::string(text.substr(first, last - first + 1));
 }
@@ -37,8 +36,7 @@ std::string TrimSpaces(std::string_view text) {
 Vocabulary::Vocabulary() = default;
 
 void Vocabulary::Signal(const char* name) {
-    if (PropertyChanged)
-        PropertyChanged(name);
+    if (PropertyChanged) PropertyChanged(name);
 }
 
 void Vocabulary::SetSTR_PalabrasClaves(std::string_view text) {
@@ -55,7 +53,9 @@ void Vocabulary::SetSTR_Funciones(std::string_view text) {
     Signal("SRT_Funciones");
 }
 
-void Vocabulary::SetSTR_FunctionsSyntax(std::string_view text) { SyntaxList = CutList(text, ";"); }
+void Vocabulary::SetSTR_FunctionsSyntax(std::string_view text) {
+    SyntaxList = CutList(text, ";");
+}
 
 void Vocabulary::SetSTR_Operadores(std::string_view text) {
     operadores_ = TrimSpaces(text);

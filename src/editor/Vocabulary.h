@@ -1,7 +1,7 @@
 // The word lists and colour classes that the colouring engine reads.
 #pragma once
 
-#include "editor/Colour.h"
+#include "base/Colour.h"
 
 #include <cstdint>
 #include <functional>

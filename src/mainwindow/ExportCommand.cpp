@@ -1,6 +1,6 @@
 #include "mainwindow/ExportCommand.h"
 
-#include "editor/ScriptExport.h"
+#include "mainwindow/ScriptExport.h"
 #include "settings/Catalogue.h"
 #include "settings/ConfigRecord.h"
 

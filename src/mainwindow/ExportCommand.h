@@ -1,7 +1,7 @@
 // The command-line export: `--export-html SCRIPT [OUT]`, `--export-rtf SCRIPT [OUT]`, `--functions FILE`.
 #pragma once
 
-#include "editor/ScriptExport.h"
+#include "mainwindow/ScriptExport.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 // Whole-file reading and crash-safe replacing of script files, and the path conventions of the system.
 #pragma once
 
-#include "documents/LineBreaks.h"
+#include "base/LineBreaks.h"
 
 #include <string>
 #include <string_view>

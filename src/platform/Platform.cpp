@@ -1,7 +1,7 @@
 // Platform code common to every system, built on the per-system executable queries.
 #include "platform/Platform.h"
 
-#include "mainwindow/AppExePath.h"
+#include "platform/AppExePath.h"
 
 namespace qm::platform {
 

@@ -1,7 +1,7 @@
 // Turns the file functions' error messages into the FileError the store passes on.
 #include "platform/PlatformFileSystem.h"
 
-#include "documents/FileError.h"
+#include "platform/FileError.h"
 #include "platform/FileIO.h"
 
 namespace qm::platform {

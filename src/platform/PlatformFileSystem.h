@@ -1,7 +1,7 @@
 // The document store's file system on the real disk.
 #pragma once
 
-#include "documents/FileSystem.h"
+#include "platform/FileSystem.h"
 
 namespace qm::platform {
 

@@ -15,8 +15,7 @@ std::vector<std::string> ReadCatalogueLines(std::string_view bytes) {
         lines.back() = std::string(bytes.substr(i, end - i));
         lines.emplace_back();
         i = end + 1;
-        if (i < bytes.size() && bytes[i] == '\n')
-            ++i;
+        if (i < bytes.size() && bytes[i] == '\n') ++i;
     }
     return lines;
 }
@@ -29,8 +28,7 @@ CatalogueTexts BuildCatalogueTexts(const std::vector<std::string>& lines) {
     CatalogueTexts t;
     bool first = true;
     for (const std::string& line : lines) {
-        if (line.empty())
-            continue;
+        if (line.empty()) continue;
         if (!first) {
             t.names += ',';
             t.signatures += ';';

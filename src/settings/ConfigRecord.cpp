@@ -45,26 +45,22 @@ ConfigRecord ParseConfig(std::string_view bytes, ConfigRecord r) {
         at += ConfigRecord::TextFieldSize;
     }
     for (std::int32_t& c : r.Colors) {
-        if (have(4))
-            c = std::int32_t(GetLE(bytes, at, 4));
+        if (have(4)) c = std::int32_t(GetLE(bytes, at, 4));
         at += 4;
     }
     for (std::int16_t& o : r.Options) {
-        if (have(2))
-            o = std::int16_t(GetLE(bytes, at, 2));
+        if (have(2)) o = std::int16_t(GetLE(bytes, at, 2));
         at += 2;
     }
     return r;
 }
 
 std::int64_t ConfigRecordCount(std::int64_t fileLength) {
-    if (fileLength <= 0)
-        return 0;
+    if (fileLength <= 0) return 0;
     const std::int64_t size = ConfigRecord::RecordSize;
     const std::int64_t whole = fileLength / size;
     const std::int64_t rest = fileLength % size;
-    if (rest * 2 > size || (rest * 2 == size && whole % 2 == 1))
-        return whole + 1;
+    if (rest * 2 > size || (rest * 2 == size && whole % 2 == 1)) return whole + 1;
     return whole;
 }
 

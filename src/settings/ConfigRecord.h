@@ -1,7 +1,7 @@
 // The settings record and its 428-byte form in "Config.cfg".
 #pragma once
 
-#include "editor/Colour.h"
+#include "base/Colour.h"
 
 #include <array>
 #include <cstdint>

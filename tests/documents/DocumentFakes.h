@@ -2,8 +2,8 @@
 #pragma once
 
 #include "documents/DocumentDialogs.h"
-#include "documents/FileError.h"
-#include "documents/FileSystem.h"
+#include "platform/FileError.h"
+#include "platform/FileSystem.h"
 
 #include <deque>
 #include <map>

@@ -23,9 +23,10 @@ struct Opened {
 class Store : public ::testing::Test {
 protected:
     explicit Store(std::string separators = "/") : fs(std::move(separators)), store(fs, dialogs) {
-        store.OnOpen = [this](std::string& text, std::string& filename, std::int32_t& pos) {
-            opened.push_back({text, filename, pos});
-        };
+        connections.push_back(
+            store.OnOpen.Connect([this](std::string& text, std::string& filename, std::int32_t& pos) {
+                opened.push_back({text, filename, pos});
+            }));
     }
 
     // Everything a caller can observe, to show that a failed command changed nothing.
@@ -43,6 +44,7 @@ protected:
     ScriptedDialogs dialogs;
     FileManagment store;
     std::vector<Opened> opened;
+    std::vector<qm::Connection> connections;
 };
 
 TEST_F(Store, NewFileNamesFromTheAnswer) {
@@ -157,14 +159,14 @@ TEST_F(Store, OnOpenTextIsTheRecordsOwnContent) {
     // which grows the store while the handler still holds the reference.
     std::string seen;
     bool nested = false;
-    store.OnOpen = [&](std::string& text, std::string&, std::int32_t& pos) {
+    auto connection2 = store.OnOpen.Connect([&](std::string& text, std::string&, std::int32_t& pos) {
         if (nested) return;
         nested = true;
         store.SaveFile(pos, "stored just now");
         for (int i = 0; i < 64; ++i)
             store.OpenFile("", "extra.src");
         seen = text;
-    };
+    });
     store.OpenFile("/p/one.src", "");
     EXPECT_EQ(seen, "stored just now");
     EXPECT_EQ(store.max(), 65);

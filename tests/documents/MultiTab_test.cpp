@@ -12,10 +12,12 @@ namespace {
 class Strip : public ::testing::Test {
 protected:
     Strip() {
-        tabs.OnLabelClick = [this](std::string& caption, std::int32_t& cur, std::int32_t& last) {
-            log.push_back("click " + caption + " " + std::to_string(cur) + " " + std::to_string(last));
-        };
-        tabs.OnLabelDClick = [this](std::int32_t& pos) { log.push_back("dclick " + std::to_string(pos)); };
+        connections.push_back(
+            tabs.OnLabelClick.Connect([this](std::string& caption, std::int32_t& cur, std::int32_t& last) {
+                log.push_back("click " + caption + " " + std::to_string(cur) + " " + std::to_string(last));
+            }));
+        connections.push_back(tabs.OnLabelDClick.Connect(
+            [this](std::int32_t& pos) { log.push_back("dclick " + std::to_string(pos)); }));
     }
 
     // What the main window does after opening or closing: n documents named d1..dn.
@@ -46,6 +48,7 @@ protected:
 
     MultiTab tabs;
     std::vector<std::string> log;
+    std::vector<qm::Connection> connections;
 };
 
 TEST_F(Strip, StartsEmpty) {
@@ -167,10 +170,10 @@ TEST_F(Strip, ClickSelectsAndReportsDocumentNumbers) {
 TEST_F(Strip, ClickHandlerWorksOnTheStripsOwnNumbers) {
     Feed(2);
     tabs.Refresh();
-    tabs.OnLabelClick = [](std::string&, std::int32_t& cur, std::int32_t& last) {
+    auto connection5 = tabs.OnLabelClick.Connect([](std::string&, std::int32_t& cur, std::int32_t& last) {
         cur = 42;
         last = 41;
-    };
+    });
     tabs.ClickLabel(1);
     EXPECT_EQ(tabs.GetTab(), 42);
     EXPECT_EQ(tabs.GetLastPos(), 41);
@@ -219,7 +222,7 @@ TEST_F(Strip, CaptionsAreACopyAndDrawnOnlyOnRefresh) {
 
 TEST_F(Strip, StateChangedFollowsEveryVisibleChange) {
     int calls = 0;
-    tabs.StateChanged = [&] { ++calls; };
+    auto connection6 = tabs.StateChanged.Connect([&] { ++calls; });
     Feed(3);
     for (const auto& change : std::vector<std::function<void()>>{
              [&] { tabs.Refresh(); }, [&] { tabs.SelTab(1); }, [&] { tabs.ClickLabel(2); },

@@ -86,7 +86,7 @@ TEST(POLSyntaxStartUp, DestructionUnhooksChildren) {
     qm::HeadlessTimer timer;
     qm::HeadlessClipboard clip;
     { POLSyntax syn(rtb, lines, bar, timer, clip); }
-    EXPECT_FALSE(rtb.Change);
+    EXPECT_FALSE(rtb.Change.HasListeners());
     EXPECT_FALSE(bar.Scroll);
     EXPECT_FALSE(timer.Tick);
     rtb.SetText("if x");

@@ -46,7 +46,7 @@ class RichTextBoxContract : public testing::TestWithParam<BoxMaker> {
 protected:
     void SetUp() override {
         box = GetParam().make();
-        box->Change = [this] { ++changes; };
+        changeConnection = box->Change.Connect([this] { ++changes; });
     }
     void Load(std::string_view text) {
         box->SetText(text);
@@ -63,6 +63,7 @@ protected:
 
     std::unique_ptr<RichTextBox> box;
     int changes = 0;
+    Connection changeConnection;
 };
 
 // ---- selection ----
@@ -262,10 +263,10 @@ TEST_P(RichTextBoxContract, ChangeSeesTheNewTextAndCaret) {
     Load("abc");
     std::string seen;
     std::int32_t caret = -1;
-    box->Change = [&] {
+    auto seeing = box->Change.Connect([&] {
         seen = box->Text();
         caret = box->SelStart();
-    };
+    });
     box->SetSelStart(1);
     box->SetSelText("XY");
     EXPECT_EQ(seen, "aXYbc");

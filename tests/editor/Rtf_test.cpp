@@ -133,7 +133,8 @@ TEST(RtfWrite, LoneBreaksAndControlBytesAreHexEscapes) {
     EXPECT_EQ(rtf.find("\\par\r\n"), std::string::npos) << rtf;
 }
 
-// An unclosed string is painted through the CR but not the LF; other readers must still see one paragraph mark.
+// An unclosed string is painted through the CR but not the LF; other readers must still see one paragraph
+// mark.
 TEST(RtfWrite, CrLfOfTwoColoursIsStillAParagraphMark) {
     const ColouredText t = FromRuns({{"\"abc\r", kRed}, {"\nd", kBlue}});
     const std::string rtf = WriteRtf(t.text, t.colours);

@@ -23,7 +23,8 @@ protected:
     // Open, then save what the editor was handed, unedited.
     void OpenAndSaveUnedited(const std::string& path) {
         std::string shown;
-        store.OnOpen = [&](std::string& text, std::string&, std::int32_t&) { shown = text; };
+        connections.push_back(
+            store.OnOpen.Connect([&](std::string& text, std::string&, std::int32_t&) { shown = text; }));
         store.OpenFile(path, "");
         store.WriteFile(store.max(), shown, false);
     }
@@ -32,6 +33,7 @@ protected:
     qm::platform::PlatformFileSystem fs;
     qm::test::ScriptedDialogs dialogs;
     FileManagment store;
+    std::vector<qm::Connection> connections;
 };
 
 TEST_F(DiskStore, UneditedFilesAreWrittenBackByteForByte) {

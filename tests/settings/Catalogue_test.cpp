@@ -20,12 +20,15 @@ TEST(Catalogue, LinesEndAtCrLfOrLoneCrAndEndWithOneEmptyElement) {
 }
 
 TEST(Catalogue, TextsPairNamesWithSignaturesInFileOrder) {
-    const Lines lines = {"", "MoveObjectTo(who as Character Reference,x as Integer)", "", "PlaySoundAt(sound as Integer)",
-                         "NoArgs(", "Bare", ""};
+    const Lines lines = {"",        "MoveObjectTo(who as Character Reference,x as Integer)",
+                         "",        "PlaySoundAt(sound as Integer)",
+                         "NoArgs(", "Bare",
+                         ""};
     const qm::CatalogueTexts t = qm::BuildCatalogueTexts(lines);
     EXPECT_EQ(t.names, "MoveObjectTo,PlaySoundAt,NoArgs,Bare");
-    EXPECT_EQ(t.signatures,
-              "MoveObjectTo(who as Character Reference,x as Integer);PlaySoundAt(sound as Integer);NoArgs(;Bare");
+    EXPECT_EQ(
+        t.signatures,
+        "MoveObjectTo(who as Character Reference,x as Integer);PlaySoundAt(sound as Integer);NoArgs(;Bare");
     const qm::CatalogueTexts none = qm::BuildCatalogueTexts({""});
     EXPECT_EQ(none.names, "");
     EXPECT_EQ(none.signatures, "");

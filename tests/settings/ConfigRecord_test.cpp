@@ -12,7 +12,13 @@ TEST(ConfigRecord, DefaultsSerializeToTheDocumentedBytes) {
     ASSERT_EQ(bytes.size(), 428u);
     EXPECT_EQ(bytes.substr(0, 300), std::string(300, ' '));
     EXPECT_EQ(bytes.substr(300, 100), qm::FixedField("/opt/quillmark"));
-    const std::string tail("\xFF\0\0\0" "\0\0\xFF\0" "\0\x80\x80\0" "\xFF\0\xFF\0" "\0\xC0\0\0" "\0\0\0\0\0\0\0\0", 28);
+    const std::string tail("\xFF\0\0\0"
+                           "\0\0\xFF\0"
+                           "\0\x80\x80\0"
+                           "\xFF\0\xFF\0"
+                           "\0\xC0\0\0"
+                           "\0\0\0\0\0\0\0\0",
+                           28);
     EXPECT_EQ(bytes.substr(400), tail);
 }
 
@@ -32,9 +38,9 @@ TEST(ConfigRecord, ShortFileKeepsBaseValuesBeyondItsEnd) {
     base.Options = {1, 1, 1, 1};
     const std::string bytes = qm::SerializeConfig(ConfigRecord{}).substr(0, 410);
     const ConfigRecord r = qm::ParseConfig(bytes, base);
-    EXPECT_EQ(r.Colors[1], 0xFF0000);     // read from the file
-    EXPECT_EQ(r.Colors[3], 0xFF00FF);     // beyond the end: from base (same default here)
-    EXPECT_EQ(r.Options[0], 1);           // beyond the end: from base
+    EXPECT_EQ(r.Colors[1], 0xFF0000); // read from the file
+    EXPECT_EQ(r.Colors[3], 0xFF00FF); // beyond the end: from base (same default here)
+    EXPECT_EQ(r.Options[0], 1);       // beyond the end: from base
 }
 
 TEST(ConfigRecord, RecordCountRoundsHalfToEven) {

@@ -1,7 +1,7 @@
 // Qt labels and scroll bar that mirror the tab strip's state and hand clicks back to it.
 #include "documents/qt/MultiTabWidget.h"
 
-#include "editor/Twips.h"
+#include "base/Twips.h"
 
 #include <QFont>
 #include <QLabel>
@@ -104,7 +104,7 @@ MultiTabWidget::MultiTabWidget(QWidget* parent) : QWidget(parent) {
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int page) { model_.ScrollTo(page); });
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    model_.StateChanged = [this] { Sync(); };
+    modelChanged_ = model_.StateChanged.Connect([this] { Sync(); });
     Sync();
 }
 

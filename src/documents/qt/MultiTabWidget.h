@@ -35,6 +35,7 @@ private:
     void Sync();
 
     MultiTab model_;
+    Connection modelChanged_;
     std::array<QLabel*, MultiTab::LabelCount> labels_{};
     QScrollBar* scrollBar_ = nullptr;
 };

@@ -1,7 +1,7 @@
 // Script bytes as the characters a QTextDocument holds, and back, one character per byte.
 #include "editor/qt/ByteCodec.h"
 
-#include "editor/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <array>
 

@@ -36,5 +36,4 @@ std::int16_t ShiftMaskOf(Qt::KeyboardModifiers modifiers, int key, bool press);
 // Left 1, right 2, middle 4.
 std::int16_t ButtonMaskOf(Qt::MouseButtons buttons);
 
-
 } // namespace qm

@@ -1,6 +1,6 @@
 // The script editor control as a Qt widget: script box, line-number gutter, scroll bar and timer.
 #include "editor/qt/POLSyntaxWidget.h"
-#include "editor/Twips.h"
+#include "base/Twips.h"
 
 #include "editor/qt/KeyCodes.h"
 

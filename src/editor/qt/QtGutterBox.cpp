@@ -3,8 +3,8 @@
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/QtRichTextBox.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -70,8 +70,7 @@ void QtGutterBox::ScrollTo(std::int32_t pos) {
 
 void QtGutterBox::PostVScroll(std::int32_t pos) {
     QMetaObject::invokeMethod(
-        this,
-        [this, pos] { ScrollTo(std::clamp(pos, scroll_.nMin, std::max(scroll_.nMin, scroll_.nMax))); },
+        this, [this, pos] { ScrollTo(std::clamp(pos, scroll_.nMin, std::max(scroll_.nMin, scroll_.nMax))); },
         Qt::QueuedConnection);
 }
 

@@ -1,13 +1,12 @@
 // The rich text box on a QPlainTextEdit: byte positions with CR LF as two, colours from a model of its own.
 #include "editor/qt/QtRichTextBox.h"
-#include "editor/Twips.h"
+#include "base/Twips.h"
 
 #include "editor/Rtf.h"
-#include "platform/Platform.h"
 #include "editor/qt/ByteCodec.h"
+#include "platform/Platform.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -213,8 +213,7 @@ void QtRichTextBox::ReplaceAll(const QString& documentText, const std::vector<Co
     if (redraw_) viewport()->update();
     RaiseChange();
     // Once the new text is coloured and shown, what loading it took is handed back.
-    if (documentText.size() > kLargeText)
-        QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
+    if (documentText.size() > kLargeText) QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
 }
 
 void QtRichTextBox::SetText(std::string_view text) {
@@ -434,7 +433,8 @@ QRegion QtRichTextBox::VisibleRegionOf(std::int32_t from, std::int32_t to) const
         const QRectF r = blockBoundingGeometry(b).translated(offset);
         if (r.top() > height) break;
         const std::int32_t boxEnd = boxStart + BoxSpan(b);
-        if (boxEnd > from) region += QRect(0, int(r.top()), viewport()->width(), int(std::ceil(r.height())) + 1);
+        if (boxEnd > from)
+            region += QRect(0, int(r.top()), viewport()->width(), int(std::ceil(r.height())) + 1);
         boxStart = boxEnd;
     }
     return region;
@@ -559,7 +559,9 @@ ScrollInfo QtRichTextBox::GetVScrollInfo() const {
     // counts top lines, and its maximum is the last top line.
     const QScrollBar* bar = verticalScrollBar();
     const std::int64_t line = LinePixels();
-    const auto px = [&](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const auto px = [&](std::int64_t v) {
+        return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     return {px(bar->minimum() * line), px((std::int64_t(bar->maximum()) + bar->pageStep()) * line - 1),
             std::uint32_t(px(bar->pageStep() * line)), px(bar->value() * line)};
 }
@@ -600,8 +602,8 @@ void QtRichTextBox::keyPressEvent(QKeyEvent* e) {
     std::int16_t code =
         VirtualKeyOf({e->key(), e->modifiers(), e->nativeVirtualKey(), e->nativeScanCode()}, keyPlatform_);
     std::int16_t shift = ShiftMaskOf(e->modifiers(), e->key(), true);
-    if (code != 0 && KeyDown) {
-        KeyDown(code, shift);
+    if (code != 0) {
+        KeyDown.Raise(code, shift);
         if (code == 0) { // the handler took the key
             e->accept();
             return;
@@ -609,10 +611,10 @@ void QtRichTextBox::keyPressEvent(QKeyEvent* e) {
     }
     QString text = e->text();
     // Delete types no character on Windows, though X11 gives it one.
-    if (!text.isEmpty() && e->key() != Qt::Key_Delete && KeyPress) {
+    if (!text.isEmpty() && e->key() != Qt::Key_Delete) {
         const std::int16_t typed = ByteOfChar(text[0]);
         std::int16_t ascii = typed;
-        KeyPress(ascii);
+        KeyPress.Raise(ascii);
         if (ascii == 0) {
             e->accept();
             return;
@@ -633,11 +635,11 @@ void QtRichTextBox::keyPressEvent(QKeyEvent* e) {
 
 void QtRichTextBox::keyReleaseEvent(QKeyEvent* e) {
     // Windows repeats only the key-down of a held key.
-    if (!e->isAutoRepeat() && KeyUp) {
+    if (!e->isAutoRepeat()) {
         std::int16_t code = VirtualKeyOf(
             {e->key(), e->modifiers(), e->nativeVirtualKey(), e->nativeScanCode()}, keyPlatform_);
         std::int16_t shift = ShiftMaskOf(e->modifiers(), e->key(), false);
-        if (code != 0) KeyUp(code, shift);
+        if (code != 0) KeyUp.Raise(code, shift);
     }
     QPlainTextEdit::keyReleaseEvent(e);
 }
@@ -659,14 +661,14 @@ void QtRichTextBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void QtRichTextBox::mouseMoveEvent(QMouseEvent* e) {
     SyncSelection();
-    if (MouseMove) {
+    {
         // The event comes from the text area; the box's client area starts at its frame.
         const QPointF at = e->position() + QPointF(viewport()->pos());
         std::int16_t button = ButtonMaskOf(e->buttons());
         std::int16_t shift = ShiftMaskOf(e->modifiers(), 0, true);
         float x = PixelsToTwips(at.x(), logicalDpiX());
         float y = PixelsToTwips(at.y(), logicalDpiY());
-        MouseMove(button, shift, x, y);
+        MouseMove.Raise(button, shift, x, y);
     }
     QPlainTextEdit::mouseMoveEvent(e);
 }

@@ -3,8 +3,8 @@
 
 #include "editor/ColourBuffer.h"
 #include "editor/RichTextBox.h"
-#include "editor/qt/WidgetTwips.h"
 #include "editor/qt/KeyCodes.h"
+#include "editor/qt/WidgetTwips.h"
 
 #include <QPlainTextEdit>
 #include <QRegion>

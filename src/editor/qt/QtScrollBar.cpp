@@ -1,6 +1,6 @@
 // The editor's own vertical scroll bar as a Qt widget.
 #include "editor/qt/QtScrollBar.h"
-#include "editor/Twips.h"
+#include "base/Twips.h"
 
 #include "editor/qt/KeyCodes.h"
 

@@ -1,13 +1,13 @@
 // Document switching between store, tab strip and editor, the File and Edit commands, and export.
 #include "mainwindow/qt/DocumentCommands.h"
 
+#include "base/LineBreaks.h"
 #include "documents/FileManagment.h"
-#include "documents/LineBreaks.h"
 #include "documents/MultiTab.h"
 #include "editor/POLSyntax.h"
 #include "editor/Rtf.h"
-#include "editor/ScriptExport.h"
 #include "mainwindow/ExportCommand.h"
+#include "mainwindow/ScriptExport.h"
 #include "platform/FileIO.h"
 #include "platform/Platform.h"
 
@@ -62,29 +62,21 @@ DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, Mult
     : configPath(platform::ProgramFilePath("Config.cfg")),
       functionsPath(platform::ProgramFilePath("Functions.lst")), store_(store), editor_(editor), tabs_(tabs),
       pathPanel_(pathPanel), window_(window), prompts_(prompts) {
-    store_.OnOpen = [this](std::string& text, std::string& name, std::int32_t& pos) {
-        Guard([&] { OnOpen(text, name, pos); });
-    };
-    tabs_.OnLabelClick = [this](std::string& caption, std::int32_t& curPos, std::int32_t& lastPos) {
-        Guard([&] { OnLabelClick(caption, curPos, lastPos); });
-    };
-    tabs_.OnLabelDClick = [this](std::int32_t& curPos) { Guard([&] { OnLabelDClick(curPos); }); };
-    // The editor colours on the same event; it goes first, as it did alone.
-    RichTextBox& box = editor_.RTB();
-    boxChange_ = box.Change;
-    box.Change = [this] {
-        if (boxChange_) boxChange_();
-        OnTextChange();
-    };
+    connections_.push_back(
+        store_.OnOpen.Connect([this](std::string& text, std::string& name, std::int32_t& pos) {
+            Guard([&] { OnOpen(text, name, pos); });
+        }));
+    connections_.push_back(
+        tabs_.OnLabelClick.Connect([this](std::string& caption, std::int32_t& curPos, std::int32_t& lastPos) {
+            Guard([&] { OnLabelClick(caption, curPos, lastPos); });
+        }));
+    connections_.push_back(
+        tabs_.OnLabelDClick.Connect([this](std::int32_t& curPos) { Guard([&] { OnLabelDClick(curPos); }); }));
+    connections_.push_back(editor_.Edited.Connect([this] { OnTextChange(); }));
     ShowTitle();
 }
 
-DocumentCommands::~DocumentCommands() {
-    editor_.RTB().Change = boxChange_;
-    tabs_.OnLabelDClick = nullptr;
-    tabs_.OnLabelClick = nullptr;
-    store_.OnOpen = nullptr;
-}
+DocumentCommands::~DocumentCommands() = default;
 
 // ---- the three events ----
 

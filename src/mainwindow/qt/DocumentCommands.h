@@ -1,6 +1,7 @@
 // The main window's document view: store, tab strip and editor kept in step, and the File and Edit commands.
 #pragma once
 
+#include "base/Event.h"
 #include "mainwindow/DocumentPrompts.h"
 
 #include <cstdint>
@@ -31,8 +32,8 @@ class DocumentCommands {
 public:
     static constexpr const char* ProductCaption = "Quillmark v1.0.0 Beta 2";
 
-    // Hooks the store's OnOpen, the strip's two events and the editor box's
-    // Change; all must outlive this object, which unhooks them when destroyed.
+    // Listens to the store's OnOpen, the strip's two events and the editor's
+    // Edited; all must outlive this object, whose connections end with it.
     DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs, QLabel& pathPanel,
                      QWidget& window, DocumentPrompts& prompts);
     ~DocumentCommands();
@@ -107,7 +108,7 @@ private:
     QLabel& pathPanel_;
     QWidget& window_;
     DocumentPrompts& prompts_;
-    std::function<void()> boxChange_;
+    std::vector<Connection> connections_;
     // > 0 while a document is being put into the editor: the box's Change is no edit then.
     int loading_ = 0;
 };

@@ -2,15 +2,15 @@
 // another.
 #include "mainwindow/qt/FormMain.h"
 
+#include "base/Twips.h"
 #include "documents/FileManagment.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "documents/qt/QtDocumentDialogs.h"
 #include "editor/qt/POLSyntaxWidget.h"
-#include "mainwindow/AppExePath.h"
-#include "editor/Twips.h"
 #include "mainwindow/qt/DocumentCommands.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
 #include "mainwindow/qt/StatusBar.h"
+#include "platform/AppExePath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFileSystem.h"
 

@@ -2,7 +2,7 @@
 // runs.
 #pragma once
 
-#include "mainwindow/GuardedSteps.h"
+#include "base/GuardedSteps.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 // Keeps the status bar's lamps in step with the keyboard, the way the original bar's Ins/Num/Caps panels did.
 #include "mainwindow/qt/StatusBar.h"
 
-#include "editor/Twips.h"
+#include "base/Twips.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // lamps.
 #include "platform/Platform.h"
 
-#include "mainwindow/AppExePath.h"
-#include "mainwindow/CommandLine.h"
+#include "platform/AppExePath.h"
+#include "platform/CommandLine.h"
 
 #include <dlfcn.h>
 #if defined(__GLIBC__)

@@ -1,8 +1,8 @@
 // The platform layer on Windows: the module file name, the raw command line, GetKeyState for the lamps.
 #include "platform/Platform.h"
 
-#include "mainwindow/AppExePath.h"
-#include "mainwindow/CommandLine.h"
+#include "platform/AppExePath.h"
+#include "platform/CommandLine.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -15,12 +15,12 @@ namespace {
 class StripWidget : public ::testing::Test {
 protected:
     StripWidget() {
-        strip.Model().OnLabelClick = [this](std::string& caption, std::int32_t& cur, std::int32_t& last) {
-            log.push_back("click " + caption + " " + std::to_string(cur) + " " + std::to_string(last));
-        };
-        strip.Model().OnLabelDClick = [this](std::int32_t& pos) {
-            log.push_back("dclick " + std::to_string(pos));
-        };
+        connections.push_back(strip.Model().OnLabelClick.Connect(
+            [this](std::string& caption, std::int32_t& cur, std::int32_t& last) {
+                log.push_back("click " + caption + " " + std::to_string(cur) + " " + std::to_string(last));
+            }));
+        connections.push_back(strip.Model().OnLabelDClick.Connect(
+            [this](std::int32_t& pos) { log.push_back("dclick " + std::to_string(pos)); }));
         strip.show();
     }
 
@@ -37,6 +37,7 @@ protected:
 
     MultiTabWidget strip;
     std::vector<std::string> log;
+    std::vector<qm::Connection> connections;
 };
 
 TEST_F(StripWidget, LabelsAndBarSitAtTheirDesignPlaces) {
@@ -95,7 +96,7 @@ TEST_F(StripWidget, ClicksReachTheModelSingleClickFirst) {
 
     // Closing on the double click empties the label before its release arrives,
     // so it never gets one; its next click still counts.
-    strip.Model().OnLabelDClick = [this](std::int32_t&) { Feed(0, -1); };
+    auto connection10 = strip.Model().OnLabelDClick.Connect([this](std::int32_t&) { Feed(0, -1); });
     QTest::mouseClick(strip.Label(0), Qt::LeftButton);
     QTest::mouseDClick(strip.Label(0), Qt::LeftButton);
     EXPECT_FALSE(strip.Label(0)->isEnabled());

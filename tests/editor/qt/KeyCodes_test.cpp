@@ -1,6 +1,6 @@
 // Qt key events to Windows virtual-key codes and shift masks, button masks and twips, as a table.
+#include "base/Twips.h"
 #include "editor/qt/KeyCodes.h"
-#include "editor/Twips.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The editor control as a Qt widget: typing colours, the gutter keeps level, undo leaves colours out.
+#include "base/Twips.h"
 #include "editor/qt/POLSyntaxWidget.h"
-#include "editor/Twips.h"
 
 #include "editor/qt/KeyCodes.h"
 
@@ -108,7 +108,8 @@ TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
     EXPECT_EQ(w.TextLines().GetVScrollInfo().nPos, 30 * line);
     EXPECT_TRUE(level());
     // And the tick leaves the bar where the box is.
-    ASSERT_TRUE(WaitFor([&] { return w.VScroll().value() == 30 * line && w.VScroll().maximum() >= 30 * line; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return w.VScroll().value() == 30 * line && w.VScroll().maximum() >= 30 * line; }));
     // The thumb reaches the last page: its range covers the whole text.
     EXPECT_GE(w.VScroll().maximum(), box.maximum() * line - 564);
 }

@@ -1,7 +1,7 @@
 // The rich text box contract run on the Qt box, and what only a window shows: painting, scrolling, keys,
 // mouse, undo.
+#include "base/Twips.h"
 #include "editor/qt/QtRichTextBox.h"
-#include "editor/Twips.h"
 
 #include "editor/HeadlessTextBox.h"
 
@@ -76,7 +76,7 @@ protected:
         box.resize(400, 300);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        box.Change = [this] { ++changes; };
+        connections.push_back(box.Change.Connect([this] { ++changes; }));
     }
     void Paint(std::int32_t start, std::int32_t length, Colour c) {
         box.SetSelStart(start);
@@ -86,6 +86,7 @@ protected:
 
     QtRichTextBox box;
     int changes = 0;
+    std::vector<qm::Connection> connections;
 };
 
 // ---- against the headless box ----
@@ -269,14 +270,16 @@ TEST_F(QtBox, ColouringIsNoUndoStepAndNoChange) {
 
 TEST_F(QtBox, TypingRaisesKeyDownKeyPressChangeAndKeyUpInTurn) {
     std::vector<std::string> events;
-    box.KeyDown = [&](std::int16_t& code, std::int16_t& shift) {
+    auto connection12 = box.KeyDown.Connect([&](std::int16_t& code, std::int16_t& shift) {
         events.push_back("down " + std::to_string(code) + " " + std::to_string(shift));
-    };
-    box.KeyPress = [&](std::int16_t& ascii) { events.push_back("press " + std::to_string(ascii)); };
-    box.KeyUp = [&](std::int16_t& code, std::int16_t& shift) {
+    });
+    auto connection13 = box.KeyPress.Connect(
+        [&](std::int16_t& ascii) { events.push_back("press " + std::to_string(ascii)); });
+    auto connection14 = box.KeyUp.Connect([&](std::int16_t& code, std::int16_t& shift) {
         events.push_back("up " + std::to_string(code) + " " + std::to_string(shift));
-    };
-    box.Change = [&] { events.push_back("change " + box.Text() + " at " + std::to_string(box.SelStart())); };
+    });
+    auto connection15 = box.Change.Connect(
+        [&] { events.push_back("change " + box.Text() + " at " + std::to_string(box.SelStart())); });
     box.SetText("ab");
     events.clear();
     box.SetSelStart(2);
@@ -297,15 +300,15 @@ TEST_F(QtBox, TypingRaisesKeyDownKeyPressChangeAndKeyUpInTurn) {
 }
 
 TEST_F(QtBox, KeyHandlersCanCancelOrChangeTheKey) {
-    box.KeyDown = [](std::int16_t& code, std::int16_t&) {
+    auto connection16 = box.KeyDown.Connect([](std::int16_t& code, std::int16_t&) {
         if (code == 'Q') code = 0;
-    };
-    box.KeyPress = [](std::int16_t& ascii) {
+    });
+    auto connection17 = box.KeyPress.Connect([](std::int16_t& ascii) {
         if (ascii == 'x')
             ascii = 0;
         else if (ascii == 'a')
             ascii = 'A';
-    };
+    });
     box.SetText("");
     QTest::keyClicks(&box, "qxab");
     EXPECT_EQ(box.Text(), "Ab");
@@ -313,7 +316,7 @@ TEST_F(QtBox, KeyHandlersCanCancelOrChangeTheKey) {
 
 TEST_F(QtBox, ADisabledBoxTakesNoKeysAndNoFocus) {
     int downs = 0;
-    box.KeyDown = [&](std::int16_t&, std::int16_t&) { ++downs; };
+    auto connection18 = box.KeyDown.Connect([&](std::int16_t&, std::int16_t&) { ++downs; });
     box.SetText("abc");
     box.SetEnabled(false);
     box.SetFocus();
@@ -333,9 +336,10 @@ TEST_F(QtBox, ADisabledBoxTakesNoKeysAndNoFocus) {
 
 TEST_F(QtBox, MouseMoveCarriesButtonsShiftAndTwips) {
     std::vector<std::vector<float>> moves;
-    box.MouseMove = [&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
-        moves.push_back({float(button), float(shift), x, y});
-    };
+    auto connection19 =
+        box.MouseMove.Connect([&](std::int16_t& button, std::int16_t& shift, float& x, float& y) {
+            moves.push_back({float(button), float(shift), x, y});
+        });
     const QPoint at(10, 20);
     QMouseEvent move(QEvent::MouseMove, at, box.viewport()->mapToGlobal(at), Qt::NoButton, Qt::RightButton,
                      Qt::ShiftModifier);

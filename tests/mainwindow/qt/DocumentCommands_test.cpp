@@ -5,9 +5,9 @@
 #include "documents/FileManagment.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/Rtf.h"
-#include "editor/ScriptExport.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/ExportCommand.h"
+#include "mainwindow/ScriptExport.h"
 #include "mainwindow/qt/FormMain.h"
 #include "mainwindow/qt/StatusBar.h"
 

@@ -2,11 +2,11 @@
 // out.
 #include "mainwindow/qt/FormMain.h"
 
+#include "base/Twips.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/qt/POLSyntaxWidget.h"
-#include "mainwindow/AppExePath.h"
-#include "editor/Twips.h"
 #include "mainwindow/qt/StatusBar.h"
+#include "platform/AppExePath.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Line-break detection and conversion, and the promise that an unedited file is saved byte for byte.
-#include "documents/LineBreaks.h"
+#include "base/LineBreaks.h"
 
 #include <gtest/gtest.h>
 

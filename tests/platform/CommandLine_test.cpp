@@ -1,5 +1,5 @@
 // The command-line tail: the one file path start-up opens, from a raw Windows line or from split arguments.
-#include "mainwindow/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Turns what the operating system hands over into the one-string command tail.
-#include "mainwindow/CommandLine.h"
+#include "platform/CommandLine.h"
 
 namespace qm {
 

@@ -1,5 +1,5 @@
 // A failing step of start-up or shut-down is skipped and the steps after it still run.
-#include "mainwindow/GuardedSteps.h"
+#include "base/GuardedSteps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/Cp1252.h"
+#include "base/Cp1252.h"
 
 namespace qm {
 
@@ -12,17 +12,14 @@ constexpr char32_t High[32] = {
 } // namespace
 
 char32_t Cp1252ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0 && High[byte - 0x80] != 0)
-        return High[byte - 0x80];
+    if (byte >= 0x80 && byte < 0xA0 && High[byte - 0x80] != 0) return High[byte - 0x80];
     return byte;
 }
 
 int UnicodeToCp1252(char32_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return int(ch);
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return int(ch);
     for (int i = 0; i < 32; ++i)
-        if (High[i] == ch || (High[i] == 0 && ch == char32_t(0x80 + i)))
-            return 0x80 + i;
+        if (High[i] == ch || (High[i] == 0 && ch == char32_t(0x80 + i))) return 0x80 + i;
     return -1;
 }
 

@@ -1,6 +1,6 @@
 // The HTML export and the code page it shows bytes with.
-#include "editor/Cp1252.h"
-#include "editor/HtmlExport.h"
+#include "base/Cp1252.h"
+#include "mainwindow/HtmlExport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The two rules that turn the executable's folder and name into AppExePath.
-#include "mainwindow/AppExePath.h"
+#include "platform/AppExePath.h"
 
 #include <gtest/gtest.h>
 

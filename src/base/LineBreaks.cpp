@@ -1,5 +1,5 @@
 // Line-break detection and the two conversions between file bytes and box text.
-#include "documents/LineBreaks.h"
+#include "base/LineBreaks.h"
 
 namespace qm {
 

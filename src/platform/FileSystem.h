@@ -1,7 +1,7 @@
 // What the document store needs of the disk, so that it runs on a fake in tests.
 #pragma once
 
-#include "documents/LineBreaks.h"
+#include "base/LineBreaks.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "editor/HtmlExport.h"
+#include "mainwindow/HtmlExport.h"
 
-#include "editor/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <cstdio>
 
@@ -24,11 +24,20 @@ void AppendUtf8(std::string& out, char32_t c) {
 void AppendEscaped(std::string& out, std::string_view text) {
     for (unsigned char b : text) {
         switch (b) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: AppendUtf8(out, Cp1252ToUnicode(b));
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            AppendUtf8(out, Cp1252ToUnicode(b));
         }
     }
 }
@@ -46,7 +55,8 @@ std::string WriteHtml(std::string_view text, const std::vector<Colour>& colours,
     out.reserve(text.size() * 2 + 512);
     out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
     AppendEscaped(out, title);
-    out += "</title>\n<style>pre { font-family: monospace; font-weight: bold; }</style>\n</head>\n<body>\n<pre>";
+    out +=
+        "</title>\n<style>pre { font-family: monospace; font-weight: bold; }</style>\n</head>\n<body>\n<pre>";
     std::size_t i = 0;
     while (i < text.size()) {
         const Colour c = i < colours.size() ? colours[i] : 0;

@@ -1,5 +1,5 @@
 // Runs a list of guarded steps.
-#include "mainwindow/GuardedSteps.h"
+#include "base/GuardedSteps.h"
 
 namespace qm {
 

@@ -1,12 +1,12 @@
-#include "editor/ScriptExport.h"
+#include "mainwindow/ScriptExport.h"
 
-#include "documents/LineBreaks.h"
+#include "base/LineBreaks.h"
 #include "editor/HeadlessClipboard.h"
 #include "editor/HeadlessScrollBar.h"
 #include "editor/HeadlessTextBox.h"
 #include "editor/HeadlessTimer.h"
-#include "editor/HtmlExport.h"
 #include "editor/POLSyntax.h"
+#include "mainwindow/HtmlExport.h"
 
 namespace qm {
 
@@ -52,8 +52,7 @@ ColouredText ColourScriptFile(std::string_view fileBytes, const ExportSettings& 
     // that CR's colour. A CR LF file is the box text itself.
     std::size_t b = 0;
     for (std::size_t f = 0; f < out.text.size(); ++f, ++b) {
-        if (style == LineBreak::LF && out.text[f] == '\n')
-            ++b;
+        if (style == LineBreak::LF && out.text[f] == '\n') ++b;
         out.colours.push_back(boxColours[b]);
     }
     return out;

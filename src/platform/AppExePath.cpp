@@ -1,5 +1,5 @@
 // The two rules for the running executable's path, and the value start-up keeps.
-#include "mainwindow/AppExePath.h"
+#include "platform/AppExePath.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // A coloured script as a standalone HTML page.
 #pragma once
 
-#include "editor/Colour.h"
+#include "base/Colour.h"
 
 #include <string>
 #include <string_view>

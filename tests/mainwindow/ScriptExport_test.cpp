@@ -1,5 +1,5 @@
 // Colouring a script file for export exactly as the editor colours a newly opened document.
-#include "editor/ScriptExport.h"
+#include "mainwindow/ScriptExport.h"
 
 #include "editor/HeadlessClipboard.h"
 #include "editor/HeadlessScrollBar.h"
@@ -49,8 +49,7 @@ TEST(ScriptExport, ColoursLikeTheEditorAndKeepsTheFilesLineBreaks) {
     // Same colours, less the CR of each break.
     std::vector<qm::Colour> withoutCr;
     for (std::size_t i = 0; i < crlf.size(); ++i)
-        if (crlf[i] != '\r')
-            withoutCr.push_back(expected[i]);
+        if (crlf[i] != '\r') withoutCr.push_back(expected[i]);
     EXPECT_EQ(asLf.colours, withoutCr);
 
     EXPECT_EQ(asLf.colours[lf.find("use")], Reserved);
