@@ -35,6 +35,24 @@ std::string TrimSpaces(std::string_view text) {
 
 Vocabulary::Vocabulary() = default;
 
+ColourSet Vocabulary::Colours() const {
+    ColourSet c{};
+    c[ColourClass::Operators] = RGB_OPERATORS;
+    c[ColourClass::Reserved] = RGB_RESERVED;
+    c[ColourClass::Functions] = RGB_FUNCTIONS;
+    c[ColourClass::Strings] = RGB_STRING;
+    c[ColourClass::Comments] = RGB_COMMENT;
+    return c;
+}
+
+void Vocabulary::SetColours(const ColourSet& colours) {
+    RGB_OPERATORS = colours[ColourClass::Operators];
+    RGB_RESERVED = colours[ColourClass::Reserved];
+    RGB_FUNCTIONS = colours[ColourClass::Functions];
+    RGB_STRING = colours[ColourClass::Strings];
+    RGB_COMMENT = colours[ColourClass::Comments];
+}
+
 void Vocabulary::Signal(const char* name) {
     if (PropertyChanged) PropertyChanged(name);
 }
@@ -88,12 +106,8 @@ void Vocabulary::SetEnabledShowFunc(std::int16_t v) {
 }
 
 void Vocabulary::SetDefaults() {
-    RGB_COMMENT = 0x00C000;
-    RGB_STRING = 0xFF00FF;
-    RGB_RESERVED = 0xFF0000;
-    RGB_FUNCTIONS = 0x808000;
-    RGB_OPERATORS = 0x0000FF;
-    RGB_NORMAL = 0;
+    SetColours(DefaultColours);
+    RGB_NORMAL = NormalColour;
     SetSTR_PalabrasClaves(DefaultKeywords);
     SetSTR_Operadores(DefaultOperators);
     SetSTR_Commentarios(DefaultComments);

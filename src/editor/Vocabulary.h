@@ -23,12 +23,16 @@ class Vocabulary {
 public:
     Vocabulary();
 
-    Colour RGB_COMMENT = 0x00C000;
-    Colour RGB_STRING = 0xFF00FF;
-    Colour RGB_RESERVED = 0xFF0000;
-    Colour RGB_FUNCTIONS = 0x808000;
-    Colour RGB_OPERATORS = 0x0000FF;
-    Colour RGB_NORMAL = 0;
+    Colour RGB_COMMENT = DefaultColours[ColourClass::Comments];
+    Colour RGB_STRING = DefaultColours[ColourClass::Strings];
+    Colour RGB_RESERVED = DefaultColours[ColourClass::Reserved];
+    Colour RGB_FUNCTIONS = DefaultColours[ColourClass::Functions];
+    Colour RGB_OPERATORS = DefaultColours[ColourClass::Operators];
+    Colour RGB_NORMAL = NormalColour;
+
+    // The five user colours at once.
+    ColourSet Colours() const;
+    void SetColours(const ColourSet& colours);
 
     // Called with the property's signalled name after every let that signals.
     std::function<void(const std::string& name)> PropertyChanged;

@@ -53,7 +53,7 @@ ExportSettings ExportSettingsFrom(const std::optional<std::string>& configBytes,
                                   const std::optional<std::string>& functionsBytes) {
     ExportSettings settings;
     if (configBytes && ConfigRecordCount(std::int64_t(configBytes->size())) > 0)
-        settings.colors = ParseConfig(*configBytes).Colors;
+        settings.colours = ColoursOfRecord(ParseConfig(*configBytes).Colors);
     if (functionsBytes)
         settings.functionNames = BuildCatalogueTexts(ReadCatalogueLines(*functionsBytes)).names;
     return settings;

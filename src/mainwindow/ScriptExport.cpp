@@ -23,11 +23,7 @@ struct ColouredBox {
 
     ColouredBox(std::string_view boxText, const ExportSettings& s) {
         Vocabulary& v = editor.vocab();
-        v.RGB_OPERATORS = Colour(s.colors[0]);
-        v.RGB_RESERVED = Colour(s.colors[1]);
-        v.RGB_FUNCTIONS = Colour(s.colors[2]);
-        v.RGB_STRING = Colour(s.colors[3]);
-        v.RGB_COMMENT = Colour(s.colors[4]);
+        v.SetColours(s.colours);
         v.SetSTR_Funciones(s.functionNames);
         editor.SetEnabled(true);
         // Plain text goes in as text, so a script that happens to begin like RTF is not read as RTF.

@@ -1,6 +1,7 @@
 // Colouring a script file as the editor colours a freshly opened document, for export.
 #pragma once
 
+#include "base/Colour.h"
 #include "editor/Rtf.h"
 
 #include <array>
@@ -11,8 +12,7 @@
 namespace qm {
 
 struct ExportSettings {
-    // Operators, reserved words, functions, strings, comments, as the settings record holds them.
-    std::array<std::int32_t, 5> colors{0x0000FF, 0xFF0000, 0x808000, 0xFF00FF, 0x00C000};
+    ColourSet colours = DefaultColours;
     // The known function names joined by ",", as the catalogue hands them to the editor.
     std::string functionNames;
 };

@@ -11,6 +11,20 @@
 
 namespace qm {
 
+// The record keeps colours as signed 32-bit values, in ColourClass order.
+constexpr std::array<std::int32_t, ColourClassCount> RecordColours(const ColourSet& colours) {
+    std::array<std::int32_t, ColourClassCount> out{};
+    for (std::size_t i = 0; i < ColourClassCount; ++i)
+        out[i] = std::int32_t(colours.values[i]);
+    return out;
+}
+constexpr ColourSet ColoursOfRecord(const std::array<std::int32_t, ColourClassCount>& colors) {
+    ColourSet out{};
+    for (std::size_t i = 0; i < ColourClassCount; ++i)
+        out.values[i] = Colour(colors[i]);
+    return out;
+}
+
 struct ConfigRecord {
     static constexpr std::size_t TextFieldSize = 100;
     static constexpr std::size_t RecordSize = 428;
@@ -21,7 +35,7 @@ struct ConfigRecord {
     std::string CompilerPath = std::string(TextFieldSize, ' ');
     std::string LastDir = std::string(TextFieldSize, ' ');
     // Operators, reserved words, functions, strings, comments.
-    std::array<std::int32_t, 5> Colors{0x0000FF, 0xFF0000, 0x808000, 0xFF00FF, 0x00C000};
+    std::array<std::int32_t, ColourClassCount> Colors = RecordColours(DefaultColours);
     // AutoComplete, Show Args, .src association, .inc association.
     std::array<std::int16_t, 4> Options{0, 0, 0, 0};
 };

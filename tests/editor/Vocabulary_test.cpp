@@ -139,3 +139,17 @@ TEST(Vocabulary, ListChangesBumpTheGeneration) {
     v.SetSTR_FunctionsSyntax("Print()");
     EXPECT_EQ(v.Generation(), g1); // neither changes what is coloured
 }
+
+TEST(VocabularyColours, EachClassReachesItsOwnColourVariable) {
+    qm::Vocabulary v;
+    EXPECT_EQ(v.Colours(), qm::DefaultColours);
+    v.SetColours(qm::ColourSet{{1, 2, 3, 4, 5}});
+    EXPECT_EQ(v.RGB_OPERATORS, 1u);
+    EXPECT_EQ(v.RGB_RESERVED, 2u);
+    EXPECT_EQ(v.RGB_FUNCTIONS, 3u);
+    EXPECT_EQ(v.RGB_STRING, 4u);
+    EXPECT_EQ(v.RGB_COMMENT, 5u);
+    v.SetDefaults();
+    EXPECT_EQ(v.Colours(), qm::DefaultColours);
+    EXPECT_EQ(v.RGB_OPERATORS, 0x0000FFu); // red, as the settings file stores it
+}

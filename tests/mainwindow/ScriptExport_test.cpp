@@ -60,7 +60,7 @@ TEST(ScriptExport, ColoursLikeTheEditorAndKeepsTheFilesLineBreaks) {
 
 TEST(ScriptExport, TakesTheColoursOfTheSettings) {
     qm::ExportSettings s;
-    s.colors = {1, 2, 3, 4, 5};
+    s.colours = qm::ColourSet{{1, 2, 3, 4, 5}};
     const qm::ColouredText c = qm::ColourScriptFile("if x;\n", s);
     EXPECT_EQ(c.colours[0], 2u); // reserved
     EXPECT_EQ(c.colours[4], 1u); // operator ";"
