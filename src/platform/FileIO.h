@@ -14,18 +14,27 @@ struct ReadResult {
     std::string error;
 };
 
-// The whole file, byte for byte.
+// The whole file, byte for byte. Only regular files: a named pipe, a device or
+// a folder is refused at once, never waited on. A file larger than the memory
+// left is refused with its size.
 ReadResult ReadWholeFile(const std::string& path);
 
-// Replaces the file with exactly `bytes`. The bytes go to a temporary file in the
-// same folder, which is flushed to disk and then renamed over the old file, so
-// there is no moment in which the file is missing or holds part of either text;
-// on failure the old file is untouched and the temporary removed. The old file's
-// permissions are kept, and a symbolic link is written through to its target.
-// A read-only file is refused, though its folder would allow the rename.
+// Replaces the file with exactly `bytes`, and the file stays what it was: its
+// inode and every name of it, owner, group, mode; a symbolic link is written
+// through to its target. Where a new file can take the old one's place with all
+// of that (one name, an owner and group we can give, a folder we can write),
+// the bytes go to a temporary in the same folder that has the final mode and
+// group before it holds a byte and has no name while it fills (where the system
+// allows), flushed and read back, then renamed over the old file: there is no
+// moment in which the file is missing or holds part of either text. Otherwise
+// the file is rewritten in place after its old text was copied to a flushed
+// backup (beside it, else in the user's cache folder), and any failure puts the
+// old text back. A read-only file is refused, though its folder would allow the
+// rename. Temporaries that killed saves of ours left in the folder go.
 std::string WriteFileSafely(const std::string& path, std::string_view bytes);
 
-// Creates an empty file; an existing file is left as it is.
+// Creates an empty file; an existing file is left as it is, and anything but a
+// regular file is refused.
 std::string CreateEmptyFile(const std::string& path);
 
 // False only when nothing is at `path` (a dangling link counts as nothing).

@@ -20,7 +20,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <sys/resource.h>
 
 using qm::test::AllByteValues;
 using qm::test::ReadBytes;
@@ -167,37 +173,301 @@ std::optional<std::string> AsNobody(const std::function<std::string()>& body) {
     return report;
 }
 
-TEST(PosixFileIO, ReadOnlyFolderAndReadOnlyFileLeaveTheOriginal) {
+TEST(PosixFileIO, ReadOnlyFileIsRefusedAndKept) {
     TempDir dir;
-    ::chmod(dir.path().c_str(), 0755); // so that nobody can reach inside
-    const std::string folder = dir / "locked";
-    std::filesystem::create_directory(folder);
-    const std::string inLockedFolder = folder + "/script.src";
-    WriteBytes(inLockedFolder, "original in locked folder");
-    ::chmod(inLockedFolder.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 0777); // the folder would allow a rename
     const std::string readOnlyFile = dir / "readonly.src";
     WriteBytes(readOnlyFile, "original read-only");
     ::chmod(readOnlyFile.c_str(), 0444);
-    ::chmod(folder.c_str(), 0555);
-    ::chmod(dir.path().c_str(), 0777); // the read-only file's folder allows a rename
+
+    std::optional<std::string> report = AsNobody([&] {
+        bool kept = false;
+        std::string r = SaveEdited(readOnlyFile, 10, kept);
+        return r + (kept ? "|kept" : "|changed");
+    });
+    if (!report) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(*report, "Cannot write " + readOnlyFile + ": " + std::strerror(EACCES) + "|kept");
+    EXPECT_EQ(ReadBytes(readOnlyFile), "original read-only");
+    EXPECT_EQ(dir.Entries(), 1u);
+}
+
+struct Identity {
+    ino_t inode;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    nlink_t links;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return {st.st_ino, st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), st.st_nlink};
+}
+
+std::ostream& operator<<(std::ostream& out, const Identity& id) {
+    return out << "inode " << id.inode << " owner " << id.owner << ":" << id.group << " mode " << std::oct
+               << id.mode << std::dec << " links " << id.links;
+}
+
+// Files that a rename would change into another file (a new inode loses the
+// second name, the owner, the group) or could not replace at all (a folder the
+// user cannot write): saved as the unprivileged user, each keeps what it was
+// and takes the new text, and nothing is left beside it.
+TEST(PosixFileIO, SavingKeepsLinksOwnerGroupAndWorksInLockedFolders) {
+    if (::geteuid() != 0) GTEST_SKIP() << "setting up files of other users needs root";
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner, fileOwner;
+        gid_t fileGroup;
+        bool hardLink;
+    } cases[] = {
+        {"locked-folder", 0555, 0, 65534, 65534, false}, // cannot add a name beside the file
+        {"others-file", 01777, 0, 0, 0, false},          // sticky shared folder, root's file
+        {"others-group", 0777, 0, 65534, 0, false},      // own file, but of a group nobody is not in
+        {"hard-link", 0777, 65534, 65534, 65534, true},  // a second name elsewhere in the folder
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        const std::string folder = dir / c.name;
+        std::filesystem::create_directory(folder);
+        const std::string path = folder + "/script.src";
+        WriteBytes(path, std::string("old text of ") + c.name);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chown(path.c_str(), c.fileOwner, c.fileGroup), 0);
+        if (c.hardLink) {
+            ASSERT_EQ(::link(path.c_str(), (folder + "/twin.src").c_str()), 0);
+        }
+        ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        paths.push_back(path);
+    }
+    std::vector<Identity> before;
+    for (const std::string& path : paths)
+        before.push_back(IdentityOf(path));
 
     std::optional<std::string> report = AsNobody([&] {
         std::string r;
-        for (const std::string& path : {inLockedFolder, readOnlyFile}) {
+        for (const std::string& path : paths) {
             bool kept = false;
-            r += SaveEdited(path, 10, kept);
-            r += kept ? "|kept\n" : "|changed\n";
+            r += SaveEdited(path, 10, kept) + "\n";
         }
         return r;
     });
     if (!report) GTEST_SKIP() << "cannot run as an unprivileged user";
-    const std::string reason = std::strerror(EACCES);
-    EXPECT_EQ(*report, "Cannot write " + inLockedFolder + ": " + reason + "|kept\n" + "Cannot write " +
-                           readOnlyFile + ": " + reason + "|kept\n");
-    EXPECT_EQ(ReadBytes(inLockedFolder), "original in locked folder");
-    EXPECT_EQ(ReadBytes(readOnlyFile), "original read-only");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_EQ(*report, std::string(std::size(cases), '\n')) << "every save succeeds";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(ReadBytes(paths[i]), std::string(10, 'n'));
+        EXPECT_EQ(IdentityOf(paths[i]), before[i]);
+        const std::string folder = dir / cases[i].name;
+        if (cases[i].hardLink) {
+            EXPECT_EQ(ReadBytes(folder + "/twin.src"), std::string(10, 'n'));
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), cases[i].hardLink ? 2 : 1);
+    }
+}
+
+// A bind-mounted file is a mount point of its own: it cannot be renamed over.
+TEST(PosixFileIO, BindMountedFileIsSavedInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "bind mounts need root";
+    TempDir dir;
+    const std::string source = dir / "source.src", mounted = dir / "mounted.src";
+    WriteBytes(source, "old");
+    WriteBytes(mounted, "hidden");
+    if (::mount(source.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "cannot bind-mount here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mounted};
+    ASSERT_EQ(qm::platform::WriteFileSafely(mounted, "new text"), "");
+    EXPECT_EQ(ReadBytes(source), "new text");
+    EXPECT_EQ(dir.Entries(), 2u);
+}
+
+// Writing in place over a full disk: the file gets its old text back and the
+// backup goes.
+TEST(PosixFileIO, FailedWriteInPlaceRestoresTheOldText) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir dir;
+    const std::string mountPoint = dir / "small";
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+    const std::string path = mountPoint + "/script.src";
+    const std::string original = std::string(16 * 1024, 'o') + AllByteValues();
+    WriteBytes(path, original);
+    ASSERT_EQ(::link(path.c_str(), (mountPoint + "/twin.src").c_str()), 0);
+
+    const std::string error = qm::platform::WriteFileSafely(path, std::string(200 * 1024, 'n'));
+    EXPECT_EQ(error, "Cannot write " + path + ": " + std::strerror(ENOSPC));
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mountPoint), {}), 2);
+    ASSERT_EQ(qm::platform::WriteFileSafely(path, "fits"), "");
+    EXPECT_EQ(ReadBytes(mountPoint + "/twin.src"), "fits");
+}
+
+// A save killed in the middle of writing (here by the file-size limit, which
+// stops the process at a chosen byte) leaves nothing beside the file: neither
+// a temporary holding part of the text nor one readable by others.
+TEST(PosixFileIO, SaveKilledMidwayLeavesNothing) {
+    TempDir dir;
+    const std::string path = dir / "private.src";
+    WriteBytes(path, "secret");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0}, small{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_DFL);
+        qm::platform::WriteFileSafely(path, std::string(1024 * 1024, 's'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not stopped midway";
+    EXPECT_EQ(ReadBytes(path), "secret");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().string(), path) << "left behind, mode " << std::oct << ModeOf(e.path().string());
+}
+
+// What killed saves of ours left is removed by the next save in that folder:
+// only temporaries of processes that are gone, never other files.
+TEST(PosixFileIO, StaleTemporariesOfGoneProcessesAreRemoved) {
+    TempDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string goneId = std::to_string(gone);
+    const std::string removed[] = {".qm-" + goneId + "-3.tmp", ".quillmark-" + goneId + "-123456-0.tmp"};
+    const std::string keptNames[] = {
+        ".qm-" + std::to_string(::getppid()) + "-0.tmp", // a process that runs
+        ".qm-" + goneId + "-3.tmp.src",                  // not our name
+        "x.src.qm" + goneId + "-0~",                     // a backup: the user's to look at
+        "other.src",
+    };
+    for (const std::string& name : removed)
+        WriteBytes(dir / name, "left by a killed save");
+    for (const std::string& name : keptNames)
+        WriteBytes(dir / name, "kept");
+    ASSERT_EQ(qm::platform::WriteFileSafely(dir / "x.src", "saved"), "");
+    for (const std::string& name : removed)
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+    for (const std::string& name : keptNames)
+        EXPECT_EQ(ReadBytes(dir / name), "kept") << name;
+    EXPECT_EQ(dir.Entries(), std::size(keptNames) + 1);
+}
+
+// A path of nearly the system's limit is saved: nothing made for the save has
+// a longer path than the file itself.
+TEST(PosixFileIO, PathNearTheLimitIsSaved) {
+    TempDir dir;
+    // The folder takes all of it but a short name.
+    std::string path = dir.path().string();
+    const std::size_t folderLength = 4087 - std::string("/x.src").size();
+    while (path.size() < folderLength) {
+        path += "/" + std::string(std::min<std::size_t>(200, folderLength - path.size() - 1), 'd');
+        ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << std::strerror(errno);
+    }
+    path += "/x.src";
+    ASSERT_EQ(path.size(), 4087u);
+    WriteBytes(path, "old");
+    ASSERT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(qm::platform::WriteFileSafely(path, "new"), "");
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()), {}), 1);
+}
+
+// A file too large for the memory left: the message says so in words, with
+// the file and its size, instead of the allocator's "std::bad_alloc".
+TEST(PosixFileIO, FileLargerThanTheMemoryLeftIsNamedInTheMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#endif
+#endif
+    TempDir dir;
+    const std::string path = dir / "huge.src";
+    WriteBytes(path, "");
+    std::filesystem::resize_file(path, std::uintmax_t(1) << 30); // sparse: takes no disk
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        // What the process has mapped now, and 256 MB more.
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+        const rlimit as{limit, limit};
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(3);
+        std::string error;
+        try {
+            error = qm::platform::ReadWholeFile(path).error;
+        } catch (const std::exception& e) {
+            error = std::string("thrown: ") + e.what();
+        }
+        const bool sent = ::write(out[1], error.data(), error.size()) == ssize_t(error.size());
+        ::_exit(sent ? 0 : 4);
+    }
+    ::close(out[1]);
+    std::string error;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        error.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reading process failed";
+    EXPECT_EQ(error, "Cannot read " + path + ": not enough memory for its 1073741824 bytes");
+}
+
+// Pipes and devices are refused at once with a message, never waited on.
+TEST(PosixFileIO, OnlyRegularFilesAreOpened) {
+    TempDir dir;
+    const std::string fifo = dir / "x.src";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string path, reason;
+    } cases[] = {{fifo, "it is a named pipe, not a file"},
+                 {"/dev/zero", "it is a device, not a file"},
+                 {dir.path().string(), "it is a folder, not a file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto read = std::async(std::launch::async, [&] { return qm::platform::ReadWholeFile(c.path); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "opening blocks";
+            ::close(::open(c.path.c_str(), O_WRONLY | O_NONBLOCK)); // let it go
+        }
+        const qm::platform::ReadResult r = read.get();
+        EXPECT_EQ(r.error, "Cannot read " + c.path + ": " + c.reason);
+        EXPECT_EQ(r.bytes, "");
+    }
+    auto create = std::async(std::launch::async, [&] { return qm::platform::CreateEmptyFile(fifo); });
+    if (create.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "creating blocks";
+        ::close(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
+    }
+    EXPECT_EQ(create.get(), "Cannot create " + fifo + ": it is a named pipe, not a file");
+    EXPECT_EQ(qm::platform::WriteFileSafely(fifo, "x"),
+              "Cannot write " + fifo + ": it is a named pipe, not a file");
 }
 
 } // namespace

@@ -1,14 +1,25 @@
-// Script files on POSIX systems: read(2) loops, and replacement through a synced temporary and rename(2).
+// Script files on POSIX systems: non-blocking opens of regular files only, and saves that keep what the file
+// was.
 #include "platform/FileIO.h"
 
+#include "platform/SaveNames.h"
+
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if __has_include(<sys/xattr.h>)
+#include <sys/xattr.h>
+#endif
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace qm::platform {
@@ -19,11 +30,29 @@ std::string Failure(const char* what, const std::string& path, int error) {
     return std::string("Cannot ") + what + " " + path + ": " + std::strerror(error);
 }
 
+// What a path names when it is no regular file, in words.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    return "it is not a regular file";
+}
+
+std::string Refusal(const char* what, const std::string& path, mode_t mode) {
+    return std::string("Cannot ") + what + " " + path + ": " + KindOf(mode);
+}
+
+std::string OutOfMemory(const char* what, const std::string& path, std::size_t bytes) {
+    return std::string("Cannot ") + what + " " + path + ": not enough memory for its " +
+           std::to_string(bytes) + " bytes";
+}
+
 // Closes on every way out; Close() reports what close(2) says, since a
 // deferred write error on some file systems only shows there.
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd = -1) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     ~Fd() {
@@ -31,6 +60,10 @@ public:
     }
     int get() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     int Close() {
         int result = ::close(fd_);
         fd_ = -1;
@@ -45,6 +78,11 @@ std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Follows a chain of symbolic links to the file they end at, which need not
@@ -80,16 +118,134 @@ bool ResolveLinks(const std::string& path, std::string& target, int& error) {
     return false;
 }
 
-// Creates a fresh file beside the target. O_EXCL refuses to follow a link or to
-// reuse a name; the umask applies to the mode as for any new file.
-int CreateTemporary(const std::string& folder, std::string& tempPath, int& error) {
-    static std::atomic<unsigned> counter{0};
-    const auto now =
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+// 0 when every byte went out. A write that takes nothing is a full disk, even
+// where the system gives no error for it.
+int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const std::size_t chunk = left < (std::size_t(1) << 30) ? left : (std::size_t(1) << 30);
+        ssize_t written = ::pwrite(fd, p, chunk, offset);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return ENOSPC;
+        p += written;
+        offset += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Reads from `fd` at `offset` to its end, appending to `out`.
+int ReadAllAt(int fd, std::string& out, off_t offset) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        out.append(buffer, static_cast<std::size_t>(got));
+        offset += got;
+    }
+}
+
+// 0 when the file holds exactly `bytes`: what a write reported done is read
+// back, so that a short or mangled write never passes for a save.
+int Verify(int fd, std::string_view bytes) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return errno;
+    if (st.st_size != static_cast<off_t>(bytes.size())) return EIO;
+    std::vector<char> buffer(std::size_t(1) << 16);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t want = std::min(buffer.size(), bytes.size() - done);
+        ssize_t got = ::pread(fd, buffer.data(), want, static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0 || std::memcmp(buffer.data(), bytes.data() + done, std::size_t(got)) != 0) return EIO;
+        done += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
+// Writes, flushes and checks; 0 or the reason.
+int WriteWhole(int fd, std::string_view bytes) {
+    if (int error = WriteAllAt(fd, bytes, 0)) return error;
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+    if (::fsync(fd) != 0) return errno;
+    return Verify(fd, bytes);
+}
+
+bool InGroup(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[std::size_t(i)] == group) return true;
+    return false;
+}
+
+// A file that only a rewrite in place keeps as it is: a second name (hard
+// link) would keep the old text, an owner other than us cannot be given to a
+// new file, and an access list would be lost with the old inode.
+bool NeedsInPlace(const std::string& target, const struct stat& old) {
+    if (old.st_nlink > 1) return true;
+    if (::geteuid() != 0 && (old.st_uid != ::geteuid() || !InGroup(old.st_gid))) return true;
+#if __has_include(<sys/xattr.h>) && defined(__linux__)
+    if (::getxattr(target.c_str(), "system.posix_acl_access", nullptr, 0) > 0) return true;
+#else
+    (void)target;
+#endif
+    return false;
+}
+
+// Errors with which the replacing route fails where writing in place may work:
+// no right to add a name to the folder or to replace the file's name there, or
+// a name that is a mount point of its own.
+bool InPlaceMayWork(int error) {
+    return error == EACCES || error == EPERM || error == EBUSY || error == EXDEV;
+}
+
+std::atomic<unsigned> nameCounter{0};
+
+// Removes the temporaries that saves of ours, killed before they finished,
+// left in the folder: only our own files, and only of processes that are gone.
+void RemoveStaleTemporaries(int folder) {
+    const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
+    const auto self = static_cast<std::uint64_t>(::getpid());
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<std::uint64_t> owner = TemporaryOwner(entry->d_name);
+        if (!owner || *owner == self || *owner > std::uint64_t(0x7fffffff)) continue;
+        if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) stale.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale)
+        ::unlinkat(folder, name.c_str(), 0);
+}
+
+// A new, empty file in `folder` under a fresh temporary name.
+int CreateNamedTemporary(int folder, mode_t mode, std::string& name, int& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "/.quillmark-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(now % 1000000) + "-" + std::to_string(counter++) + ".tmp";
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        name = TemporaryName(static_cast<std::uint64_t>(::getpid()), nameCounter++);
+        int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) {
             error = errno;
@@ -100,57 +256,197 @@ int CreateTemporary(const std::string& folder, std::string& tempPath, int& error
     return -1;
 }
 
-// 0 when every byte went out. A write that takes nothing is a full disk, even
-// where the system gives no error for it.
-int WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const std::size_t chunk = left < (std::size_t(1) << 30) ? left : (std::size_t(1) << 30);
-        ssize_t written = ::write(fd, p, chunk);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
+// Gives the unnamed file `fd` a temporary name in `folder`.
+int NameUnnamed(int fd, int folder, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName(static_cast<std::uint64_t>(::getpid()), nameCounter++);
+        // The /proc route needs no privilege; AT_EMPTY_PATH is the one without /proc.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+        if (errno == ENOENT) {
+#ifdef AT_EMPTY_PATH
+            if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+#endif
         }
-        if (written == 0) return ENOSPC;
-        p += written;
-        left -= static_cast<std::size_t>(written);
+        if (errno != EEXIST) return errno;
     }
-    return 0;
+    return EEXIST;
 }
 
-// Once the rename is done the new text is in place; syncing the folder only
-// makes the new name itself survive a crash, so its failure is not reported.
-void SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+// The outcome of a save route: 0, or the reason with a note whether writing in
+// place is still worth a try (nothing of the file was touched then).
+struct RouteResult {
+    int error = 0;
+    bool tryInPlace = false;
+};
+
+// The new text goes to a temporary in the same folder, flushed and checked, then
+// renamed over the old file: there is no moment in which the file is missing or
+// holds part of either text. The temporary has the file's final mode and group
+// before it holds a byte, and is unnamed (O_TMPFILE) where the system has that,
+// so a save killed midway leaves nothing.
+RouteResult ReplaceByRename(int folder, const std::string& name, const struct stat* old,
+                            std::string_view bytes) {
+    const mode_t createMode = old ? (old->st_mode & 0777) : 0666;
+    Fd fd;
+    std::string tempName;
+    int error = 0;
+#ifdef O_TMPFILE
+    fd.reset(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, createMode));
+    if (!fd.ok() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+        return {errno, old != nullptr && InPlaceMayWork(errno)};
+    const bool unnamed = fd.ok();
+#else
+    const bool unnamed = false;
+#endif
+    if (!unnamed) {
+        fd.reset(CreateNamedTemporary(folder, createMode, tempName, error));
+        if (!fd.ok()) return {error, old != nullptr && InPlaceMayWork(error)};
+    }
+    auto discard = [&](int why, bool inPlace) {
+        fd.reset(-1);
+        if (!tempName.empty()) ::unlinkat(folder, tempName.c_str(), 0);
+        return RouteResult{why, inPlace};
+    };
+
+    if (old) {
+        // Ownership first: a change of owner clears the set-id bits the mode then restores.
+        struct stat now;
+        if (::fstat(fd.get(), &now) != 0) return discard(errno, false);
+        if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid) &&
+            ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
+            return discard(errno, InPlaceMayWork(errno));
+        if (::fchmod(fd.get(), old->st_mode & 07777) != 0) return discard(errno, false);
+    }
+    if ((error = WriteWhole(fd.get(), bytes))) return discard(error, false);
+    if (unnamed && (error = NameUnnamed(fd.get(), folder, tempName)))
+        return discard(error, old != nullptr && InPlaceMayWork(error));
+    if ((error = fd.Close())) return discard(error, false);
+    if (::renameat(folder, tempName.c_str(), folder, name.c_str()) != 0) {
+        error = errno;
+        return discard(error, old != nullptr && InPlaceMayWork(error));
+    }
+    // The new text is in place; syncing the folder only makes the new name
+    // itself survive a crash, so its failure is not reported.
+    ::fsync(folder);
+    return {};
+}
+
+// Where the old text waits while a file is rewritten in place: beside it, or in
+// the user's cache folder, or in the temporary folder.
+std::vector<std::string> BackupFolders(const std::string& folder) {
+    std::vector<std::string> folders{folder};
+    std::string cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        cache = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        cache = std::string(home) + "/.cache";
+    if (!cache.empty()) {
+        ::mkdir(cache.c_str(), 0700);
+        cache += "/quillmark";
+        ::mkdir(cache.c_str(), 0700);
+        folders.push_back(cache);
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    folders.push_back(tmp && tmp[0] == '/' ? tmp : "/tmp");
+    return folders;
+}
+
+// Writes `bytes` to a new backup file readable by us alone; its path, or "" with `error`.
+std::string WriteBackup(const std::string& folder, const std::string& name, std::string_view bytes,
+                        int& error) {
+    for (const std::string& place : BackupFolders(folder)) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const std::string path =
+                place + "/" + BackupName(name, static_cast<std::uint64_t>(::getpid()), nameCounter++);
+            Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!fd.ok()) {
+                error = errno;
+                if (errno == EEXIST) continue;
+                break;
+            }
+            error = WriteWhole(fd.get(), bytes);
+            if (!error) error = fd.Close();
+            if (!error) return path;
+            ::unlink(path.c_str());
+            break;
+        }
+    }
+    return "";
+}
+
+// Rewrites the file itself, so that its inode, links, owner, group, mode and
+// access lists stay as they are. The old text goes to a flushed backup first;
+// should any step fail, the file gets its old text back from memory and the
+// backup goes; only when even that fails does the backup stay, named in the
+// message.
+std::string WriteInPlace(const std::string& path, const std::string& target, const struct stat& old,
+                         std::string_view bytes) {
+    Fd fd(::open(target.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.ok()) return Failure("write", path, errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return Failure("write", path, errno);
+    if (!S_ISREG(st.st_mode)) return Refusal("write", path, st.st_mode);
+    if (st.st_dev != old.st_dev || st.st_ino != old.st_ino)
+        return "Cannot write " + path + ": another program replaced it during the save";
+
+    std::string oldBytes;
+    try {
+        oldBytes.reserve(static_cast<std::size_t>(st.st_size));
+        if (int error = ReadAllAt(fd.get(), oldBytes, 0)) return Failure("write", path, error);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory("write", path, static_cast<std::size_t>(st.st_size));
+    } catch (const std::length_error&) {
+        return OutOfMemory("write", path, static_cast<std::size_t>(st.st_size));
+    }
+    int error = 0;
+    const std::string backup = WriteBackup(FolderOf(target), NameOf(target), oldBytes, error);
+    if (backup.empty()) return Failure("write", path, error) + " (no room for a backup of its old text)";
+
+    error = WriteWhole(fd.get(), bytes);
+    if (!error) {
+        ::unlink(backup.c_str());
+        return "";
+    }
+    if (WriteWhole(fd.get(), oldBytes) != 0)
+        return Failure("write", path, error) + "; its old text could not be put back and is kept in " +
+               backup;
+    ::unlink(backup.c_str());
+    return Failure("write", path, error);
 }
 
 } // namespace
 
 ReadResult ReadWholeFile(const std::string& path) {
     ReadResult result;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe or a device cannot hang the caller
+    // before it is seen for what it is.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.ok()) {
         result.error = Failure("read", path, errno);
         return result;
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        result.bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            result.error = Failure("read", path, errno);
+    if (::fstat(fd.get(), &st) != 0) {
+        result.error = Failure("read", path, errno);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = Refusal("read", path, st.st_mode);
+        return result;
+    }
+    try {
+        if (st.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(st.st_size));
+        if (int error = ReadAllAt(fd.get(), result.bytes, 0)) {
+            result.error = Failure("read", path, error);
             result.bytes.clear();
             return result;
         }
-        if (got == 0) break;
-        result.bytes.append(buffer, static_cast<std::size_t>(got));
+    } catch (const std::exception&) {
+        // bad_alloc or length_error: the text does not fit into memory.
+        result = ReadResult{};
+        result.error = OutOfMemory("read", path, static_cast<std::size_t>(st.st_size));
+        return result;
     }
     if (int error = fd.Close()) {
         result.error = Failure("read", path, error);
@@ -160,49 +456,52 @@ ReadResult ReadWholeFile(const std::string& path) {
 }
 
 std::string WriteFileSafely(const std::string& path, std::string_view bytes) {
-    int error = 0;
-    std::string target;
-    if (!ResolveLinks(path, target, error)) return Failure("write", path, error);
+    try {
+        int error = 0;
+        std::string target;
+        if (!ResolveLinks(path, target, error)) return Failure("write", path, error);
 
-    struct stat old;
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return Failure("write", path, errno);
-    if (exists) {
-        if (S_ISDIR(old.st_mode)) return Failure("write", path, EISDIR);
-        if (!S_ISREG(old.st_mode)) return "Cannot write " + path + ": not a regular file";
-        // The rename only needs the folder's permission; honour the file's own.
-        if (::access(target.c_str(), W_OK) != 0) return Failure("write", path, errno);
-    }
+        struct stat old;
+        const bool exists = ::stat(target.c_str(), &old) == 0;
+        if (!exists && errno != ENOENT) return Failure("write", path, errno);
+        if (exists) {
+            if (!S_ISREG(old.st_mode)) return Refusal("write", path, old.st_mode);
+            // Replacing only needs the folder's permission; honour the file's own.
+            if (::access(target.c_str(), W_OK) != 0) return Failure("write", path, errno);
+        }
 
-    const std::string folder = FolderOf(target);
-    std::string tempPath;
-    Fd fd(CreateTemporary(folder, tempPath, error));
-    if (!fd.ok()) return Failure("write", path, error);
+        // Everything below works relative to the folder, so that no name made
+        // for the save is ever longer than the file's own path.
+        const std::string folderPath = FolderOf(target);
+        Fd folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+#ifdef O_PATH
+        // A folder we may pass through but not list still takes a save in place.
+        if (!folder.ok()) folder.reset(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+#endif
+        if (!folder.ok()) return Failure("write", path, errno);
+        RemoveStaleTemporaries(folder.get());
 
-    error = WriteAll(fd.get(), bytes);
-    if (!error && exists) {
-        // Ownership first: a change of owner clears the set-id bits the mode then restores.
-        // Only root may give a file away; anyone else keeps their own ownership.
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-            ::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
-            error = errno;
-        else if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-            error = errno;
+        const bool inPlace = exists && (NeedsInPlace(target, old) || ::access(folderPath.c_str(), W_OK) != 0);
+        if (!inPlace) {
+            const RouteResult r =
+                ReplaceByRename(folder.get(), NameOf(target), exists ? &old : nullptr, bytes);
+            if (!r.error) return "";
+            if (!r.tryInPlace) return Failure("write", path, r.error);
+        }
+        return WriteInPlace(path, target, old, bytes);
+    } catch (const std::exception&) {
+        return OutOfMemory("write", path, bytes.size());
     }
-    if (!error && ::fsync(fd.get()) != 0) error = errno;
-    if (int closeError = fd.Close(); !error) error = closeError;
-    if (!error && ::rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(tempPath.c_str());
-        return Failure("write", path, error);
-    }
-    SyncFolder(folder);
-    return "";
 }
 
 std::string CreateEmptyFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    // Read-only and non-blocking: an existing pipe or device is neither waited
+    // on nor changed, only refused.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.ok()) return Failure("create", path, errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return Failure("create", path, errno);
+    if (!S_ISREG(st.st_mode)) return Refusal("create", path, st.st_mode);
     if (int error = fd.Close()) return Failure("create", path, error);
     return "";
 }
