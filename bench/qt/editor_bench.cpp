@@ -136,7 +136,6 @@ void BM_EditorTypeOneCharacter(benchmark::State& state) {
     editor.syntax().SetPosition(caret);
     // As if the user had clicked there: the next change recolours from here, not from where opening left off.
     editor.syntax().LastCaret = caret;
-    box.SyncSelection();
     QCoreApplication::processEvents();
 
     const std::int32_t length = box.TextLength();
@@ -203,7 +202,6 @@ void BM_EditorRepaintTextArea(benchmark::State& state) {
     state.SetLabel(SizeLabel(state.range(0)));
     qm::QtRichTextBox& box = editor.RTB();
     editor.syntax().SetPosition(box.TextLength() / 2);
-    box.SyncSelection();
     QCoreApplication::processEvents();
 
     auto edit = ShownPlainEdit(box.size());

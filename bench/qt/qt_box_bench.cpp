@@ -84,21 +84,8 @@ void BM_SelStartSet(benchmark::State& state) {
 }
 BENCHMARK(BM_SelStartSet)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
-// SelStart set and handed to the widget's caret at once: the position found in
-// the block tree, the cursor placed (what the event loop does once per batch).
-void BM_SelStartSetAndSync(benchmark::State& state) {
-    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
-    const std::vector<std::int32_t> at = RandomPositions(box.TextLength(), 4096);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        box.SetSelStart(at[i++ % at.size()]);
-        box.SyncSelection();
-    }
-}
-BENCHMARK(BM_SelStartSetAndSync)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-
-// One line coloured as the colouring engine does it: caret, length, colour.
-void BM_SelColorOneLine(benchmark::State& state) {
+// One line coloured as the colouring engine does it: one PaintRange.
+void BM_PaintRangeOneLine(benchmark::State& state) {
     QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
     struct Span {
         std::int32_t start, length;
@@ -110,14 +97,12 @@ void BM_SelColorOneLine(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const Span& line = lines[i % lines.size()];
-        box.SetSelStart(line.start);
-        box.SetSelLength(line.length);
-        box.SetSelColor(i % 2 ? qm::RGB(0, 0, 255) : qm::RGB(255, 0, 0));
+        box.PaintRange(line.start, line.length, i % 2 ? qm::RGB(0, 0, 255) : qm::RGB(255, 0, 0));
         ++i;
     }
     box.SetRedraw(true);
 }
-BENCHMARK(BM_SelColorOneLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintRangeOneLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // The line queries the colouring engine asks before it paints, at random places.
 void BM_LineStartAndEnd(benchmark::State& state) {
@@ -147,7 +132,6 @@ void BM_TypeOneCharacter(benchmark::State& state) {
         line = box.LineEndOf(line) + 2;
     }
     box.SetSelStart(box.LineEndOf(longest)); // placing the caret lays the line out
-    box.SyncSelection();
     box.SetRedraw(false);
     for (auto _ : state) {
         box.SetSelStart(shortest);
@@ -236,9 +220,7 @@ void BM_Load1MBColourEveryWordFirstPaint(benchmark::State& state) {
         box->SetText(text);
         box->SetRedraw(false);
         for (std::size_t i = 0; i < words.size(); ++i) {
-            box->SetSelStart(words[i].start);
-            box->SetSelLength(words[i].length);
-            box->SetSelColor(palette[(std::size_t(words[i].length) + i) % 4]);
+            box->PaintRange(words[i].start, words[i].length, palette[(std::size_t(words[i].length) + i) % 4]);
         }
         box->SetRedraw(true);
         box->SetSelStart(0);

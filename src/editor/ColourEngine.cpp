@@ -514,9 +514,7 @@ void ColourEngine::ColorText(RichTextBox& box, std::string_view chunk, std::int3
     // that come out in one colour share a selection.
     std::size_t paints = 0;
     const auto paint = [&](std::size_t from, std::size_t to, Colour colour) {
-        box.SetSelStart(base - 1 + std::int32_t(from));
-        box.SetSelLength(std::int32_t(to - from));
-        box.SetSelColor(colour);
+        box.PaintRange(base - 1 + std::int32_t(from), std::int32_t(to - from), colour);
         ++paints;
     };
     for (std::size_t k = 0; k < m.runCount;) {

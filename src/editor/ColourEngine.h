@@ -34,8 +34,8 @@ public:
     // as the span's r always is.
     void ColorText(RichTextBox& box, std::string_view chunk, std::int32_t base, const Vocabulary& vocab);
 
-    // Selections (SelStart, SelLength, SelColor each) painted by the last
-    // ColorText; touching matches that end up in one colour share one.
+    // Runs painted (PaintRange each) by the last ColorText; touching matches
+    // that end up in one colour share one.
     std::size_t LastPaintCount() const { return lastPaints_; }
 
 private:

@@ -143,9 +143,7 @@ void POLSyntax::CheckSyntax() {
 
 void POLSyntax::Clear(std::int32_t Start, std::int32_t lenght) {
     const std::int32_t caret = rtb_.SelStart();
-    rtb_.SetSelStart(Start);
-    rtb_.SetSelLength(lenght);
-    rtb_.SetSelColor(vocab_.RGB_NORMAL);
+    rtb_.PaintRange(Start, lenght, vocab_.RGB_NORMAL);
     rtb_.SetSelStart(caret);
     rtb_.SetSelLength(0);
 }

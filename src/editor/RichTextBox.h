@@ -50,6 +50,15 @@ public:
     virtual void SetSelText(std::string_view text) = 0;
     // Colours the selected characters; the text is untouched and no Change is raised.
     virtual void SetSelColor(Colour colour) = 0;
+    // Colours length characters from start, as the colouring engine paints a
+    // run. By default the three selection calls, which leave the run selected;
+    // a box that can colour a range directly may do so and leave the selection
+    // alone (the engine's caller puts the selection back in either case).
+    virtual void PaintRange(std::int32_t start, std::int32_t length, Colour colour) {
+        SetSelStart(start);
+        SetSelLength(length);
+        SetSelColor(colour);
+    }
 
     virtual bool Enabled() const = 0;
     virtual void SetEnabled(bool on) = 0;

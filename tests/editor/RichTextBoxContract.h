@@ -290,6 +290,17 @@ TEST_P(RichTextBoxContract, ColorRangeShowsWhatSelColorPainted) {
     EXPECT_EQ(box->SelLength(), 2) << "colouring leaves the selection alone";
 }
 
+TEST_P(RichTextBoxContract, PaintRangeColoursWhatTheSelectionCallsWouldClampTo) {
+    Load("ab\r\ncd\r\nef");
+    box->PaintRange(1, 4, Red);    // b CR LF c
+    box->PaintRange(9, 50, Blue);  // f, clamped to the text
+    box->PaintRange(-4, 1, Green); // a, from 0 as SelStart would put it
+    box->PaintRange(6, 0, Red);    // nothing
+    EXPECT_EQ(box->ColorRange(0, 10), (std::vector<Colour>{Green, Red, Red, Red, Red, 0, 0, 0, 0, Blue}));
+    EXPECT_EQ(box->Text(), "ab\r\ncd\r\nef");
+    EXPECT_EQ(changes, 0) << "colouring is no change of the text";
+}
+
 TEST_P(RichTextBoxContract, ColoursSurviveTheRtfRoundTrip) {
     Load("if (x)\r\n  print(\"s\");\r\nendif\r\n");
     Paint(0, 2, Blue);

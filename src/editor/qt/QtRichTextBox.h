@@ -36,11 +36,10 @@ namespace qm {
 // colouring a whole document costs a fill of the model, not a relayout.
 // Colouring never touches the document: no undo step, no Change.
 //
-// SelStart and SelLength set from code are kept as box positions and handed to
-// the widget's cursor when the event loop next runs, when input arrives, or on
-// SyncSelection(): a colouring pass sets them thousands of times, and each
-// cursor move would lay out and scroll to its line. They are read back as set
-// until the user (or an edit) moves the widget's cursor.
+// SelStart and SelLength go to the widget's cursor at once (the colouring
+// engine paints through PaintRange, not through the selection). An end
+// between CR and LF is read back as set until the cursor moves or the text
+// changes.
 //
 // Vertical scroll positions (PostVScroll, the scroll info) are in pixels, as a
 // rich edit control counts them; the widget itself scrolls by whole lines, so
@@ -48,6 +47,15 @@ namespace qm {
 //
 // The document belongs to the box: replacing it with setDocument() or
 // setting char formats on it is not supported.
+//
+// The box is the QPlainTextEdit rather than holding one: it is the widget the
+// host lays out, focuses and sends keys to, and what Scintilla's Qt widget
+// holds apart from its view is its document and colours, which this box holds
+// too. The price is that the contract's members sit beside Qt's own, a few of
+// them differing only in letter case (SetFocus and setFocus).
+//
+// The code is split by concern: QtRichTextBox.cpp (text, selection, window),
+// QtRichTextBoxPositions.cpp, QtRichTextBoxColours.cpp, QtRichTextBoxInput.cpp.
 class QtRichTextBox : public QPlainTextEdit, public RichTextBox {
     Q_OBJECT
 public:
@@ -66,6 +74,8 @@ public:
     std::string SelText() const override;
     void SetSelText(std::string_view text) override;
     void SetSelColor(Colour colour) override;
+    // Fills the colour model; the selection stays as it is.
+    void PaintRange(std::int32_t start, std::int32_t length, Colour colour) override;
 
     bool Enabled() const override { return isEnabled(); }
     void SetEnabled(bool on) override { setEnabled(on); }
@@ -101,9 +111,6 @@ public:
 
     // The font of the text; a gutter and its box need the same one.
     void SetTextFont(const QFont& font);
-    // Hands a selection set through SelStart/SelLength to the widget's cursor
-    // now (the caret moves there and is scrolled into view).
-    void SyncSelection();
     bool RedrawOn() const { return redraw_; }
     // Paint events the text area received; for the tests.
     int Paints() const { return paints_; }
@@ -112,12 +119,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
 
@@ -130,6 +133,17 @@ private:
         std::int32_t start = 0;
         std::int32_t length = 0;
     };
+    // A selection set from code that the widget's cursor cannot show exactly,
+    // and where the cursor was put for it.
+    struct HeldSelection {
+        Selection sel;
+        int anchorQt = 0;
+        int positionQt = 0;
+    };
+
+    // A block's box length: its characters, then CR LF unless it is the last.
+    // QTextBlock::length() counts the break as one.
+    static std::int32_t BoxSpan(const QTextBlock& b) { return b.length() + 1; }
 
     Line LineAt(std::int32_t boxPos) const;
     std::int32_t ToBox(int qtPos) const;
@@ -143,24 +157,22 @@ private:
     void OnContentsChange(int from, int removed, int added);
     void OnContentsChanged();
     // The selection as the program set it, while the widget's cursor still stands there.
-    std::optional<Selection> ProgramSelection() const;
+    const Selection* HeldByProgram() const;
     void SetSelection(Selection sel);
     void SetColours(std::int32_t pos, const std::vector<Colour>& colours);
 
     const QTextCharFormat& FormatOf(Colour colour);
     QList<QTextLayout::FormatRange> RangesOf(const QTextBlock& block, std::int32_t boxStart);
     void ApplyVisibleFormats();
+    // Box positions from..to-1 changed colour: repainted now or when painting comes on.
+    void MarkColoured(std::int32_t from, std::int32_t to);
     // The part of the viewport that shows box positions from..to-1.
     QRegion VisibleRegionOf(std::int32_t from, std::int32_t to) const;
 
     ColourBuffer colours_;
     std::unordered_map<Colour, QTextCharFormat> formats_;
 
-    mutable std::optional<Selection> sel_;
-    bool selPending_ = false; // not yet handed to the widget
-    int selAnchorQt_ = 0;     // where the widget's cursor was put for it
-    int selPosQt_ = 0;
-    bool syncQueued_ = false;
+    std::optional<HeldSelection> held_;
     bool redraw_ = true;
     // While painting is off: the box positions whose colours changed, and the
     // paints that were held back; painting on shows just these.
@@ -172,8 +184,6 @@ private:
     int replacing_ = 0;
     // > 0 while SetSelText edits: it raises Change itself when done.
     int editing_ = 0;
-    // > 0 while Change handlers run inside a document edit.
-    int inChange_ = 0;
     bool changePending_ = false;
     std::string tag_;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;

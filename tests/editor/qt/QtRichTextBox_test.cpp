@@ -221,6 +221,24 @@ TEST_F(QtBox, OnlyTheBlocksOnScreenGetTheirFormats) {
     EXPECT_EQ(Foregrounds(doc->findBlockByNumber(2500)), std::vector<QColor>{QColor(255, 0, 0)});
 }
 
+TEST_F(QtBox, PaintRangeLeavesTheCaretAndTheViewAlone) {
+    box.SetText(NumberedLines(3000));
+    box.SetSelStart(box.TextLength() / 2);
+    Settle();
+    const std::int32_t caret = box.SelStart();
+    const int top = TopLine(box);
+    box.SetRedraw(false);
+    box.PaintRange(0, 6, Red);
+    box.PaintRange(box.TextLength() - 9, 9, Blue);
+    box.SetRedraw(true);
+    Settle();
+    EXPECT_EQ(box.SelStart(), caret);
+    EXPECT_EQ(box.SelLength(), 0);
+    EXPECT_EQ(TopLine(box), top) << "painting far off scrolls nothing";
+    EXPECT_EQ(box.ColorRange(0, 6), std::vector<Colour>(6, Red));
+    EXPECT_EQ(box.ColorRange(box.TextLength() - 9, 9), std::vector<Colour>(9, Blue));
+}
+
 TEST_F(QtBox, FormatsSetForPaintingDoNotLeakIntoTheNextEdit) {
     // Qt reports a layout's format change with the next edit unless it is
     // flushed; the model would then take the painted line for edited text.
@@ -438,9 +456,7 @@ TEST_F(QtBox, ASelectionSetByCodeReachesTheWidgetAndTheUserMovesOnFromIt) {
     box.SetText("abc\r\ndefg");
     box.SetSelStart(5);
     box.SetSelLength(2);
-    EXPECT_EQ(box.textCursor().position(), 0) << "handed over when the event loop runs";
-    Settle();
-    EXPECT_EQ(box.textCursor().selectionStart(), 4);
+    EXPECT_EQ(box.textCursor().selectionStart(), 4) << "the widget's cursor is the selection at once";
     EXPECT_EQ(box.textCursor().selectionEnd(), 6);
     EXPECT_EQ(box.SelText(), "de");
 

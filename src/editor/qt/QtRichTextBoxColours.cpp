@@ -1,0 +1,199 @@
+// The rich text box's colour layer: a model of one colour per byte, shown as layout formats of the blocks on
+// screen.
+#include "editor/qt/QtRichTextBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintEvent>
+#include <QSignalBlocker>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// Touched blocks up to this many get their formats at once; more (a paste of a
+// file, say) are left to the paint, which formats only what it shows.
+constexpr int kEagerBlocks = 32;
+
+} // namespace
+
+void QtRichTextBox::SetColours(std::int32_t pos, const std::vector<Colour>& colours) {
+    std::size_t i = 0;
+    while (i < colours.size()) {
+        std::size_t j = i + 1;
+        while (j < colours.size() && colours[j] == colours[i])
+            ++j;
+        colours_.Fill(pos + std::int32_t(i), std::int32_t(j - i), colours[i]);
+        i = j;
+    }
+}
+
+const QTextCharFormat& QtRichTextBox::FormatOf(Colour colour) {
+    auto it = formats_.find(colour);
+    if (it == formats_.end()) {
+        QTextCharFormat f;
+        f.setForeground(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+        it = formats_.emplace(colour, f).first;
+    }
+    return it->second;
+}
+
+QList<QTextLayout::FormatRange> QtRichTextBox::RangesOf(const QTextBlock& block, std::int32_t boxStart) {
+    const std::int32_t length = std::clamp(block.length() - 1, 0, std::max(colours_.Size() - boxStart, 0));
+    QList<QTextLayout::FormatRange> ranges;
+    colours_.ForEachRun(boxStart, length, [&](std::int32_t start, std::int32_t count, Colour colour) {
+        ranges.append({start - boxStart, count, FormatOf(colour)});
+    });
+    return ranges;
+}
+
+void QtRichTextBox::ApplyVisibleFormats() {
+    QTextBlock b = firstVisibleBlock();
+    if (!b.isValid()) return;
+    // Each block on screen is checked against the model, which costs what the
+    // screen shows and nothing for the rest of the text, however much of it
+    // was coloured since. Without wrapping every block is one row of one font.
+    int rows = viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 2;
+    std::int32_t boxStart = b.position() + b.blockNumber();
+    int from = -1;
+    int to = 0;
+    for (; b.isValid() && rows > 0; --rows) {
+        const QList<QTextLayout::FormatRange> want = RangesOf(b, boxStart);
+        const QList<QTextLayout::FormatRange> have = b.layout()->formats();
+        const bool same =
+            std::equal(want.begin(), want.end(), have.begin(), have.end(), [](const auto& x, const auto& y) {
+                return x.start == y.start && x.length == y.length &&
+                       x.format.foreground() == y.format.foreground();
+            });
+        if (!same) {
+            b.layout()->setFormats(want);
+            if (from < 0) from = b.position();
+            to = b.position() + b.length();
+        }
+        boxStart += BoxSpan(b);
+        b = b.next();
+    }
+    if (from >= 0) {
+        // Format changes must reach the layout now, or they would be reported
+        // with the next edit as part of it. The repaint they ask for is this one.
+        const QSignalBlocker quiet(document()->documentLayout());
+        document()->markContentsDirty(from, std::min(to, document()->characterCount()) - from);
+    }
+}
+
+void QtRichTextBox::SetSelColor(Colour colour) {
+    const std::int32_t start = SelStart();
+    const std::int32_t length = SelLength();
+    if (length > 0 && colours_.Fill(start, length, colour)) MarkColoured(start, start + length);
+}
+
+void QtRichTextBox::PaintRange(std::int32_t start, std::int32_t length, Colour colour) {
+    // The range as SelStart and SelLength would have clamped it.
+    start = Clamped(start);
+    length = std::clamp(length, 0, TextLength() - start);
+    if (length > 0 && colours_.Fill(start, length, colour)) MarkColoured(start, start + length);
+}
+
+void QtRichTextBox::MarkColoured(std::int32_t from, std::int32_t to) {
+    if (redraw_) {
+        viewport()->update(VisibleRegionOf(from, to));
+    } else if (dirtyFrom_ >= dirtyTo_) {
+        dirtyFrom_ = from;
+        dirtyTo_ = to;
+    } else {
+        dirtyFrom_ = std::min(dirtyFrom_, from);
+        dirtyTo_ = std::max(dirtyTo_, to);
+    }
+}
+
+QRegion QtRichTextBox::VisibleRegionOf(std::int32_t from, std::int32_t to) const {
+    QRegion region;
+    QTextBlock b = firstVisibleBlock();
+    if (from >= to || !b.isValid()) return region;
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    std::int32_t boxStart = b.position() + b.blockNumber();
+    // Only the blocks on screen are looked at: a colouring far off costs nothing here.
+    for (; b.isValid() && boxStart < to; b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > height) break;
+        const std::int32_t boxEnd = boxStart + BoxSpan(b);
+        if (boxEnd > from)
+            region += QRect(0, int(r.top()), viewport()->width(), int(std::ceil(r.height())) + 1);
+        boxStart = boxEnd;
+    }
+    return region;
+}
+
+std::vector<Colour> QtRichTextBox::ColorRange(std::int32_t start, std::int32_t length) const {
+    start = Clamped(start);
+    return colours_.Range(start, std::clamp(length, 0, TextLength() - start));
+}
+
+// ---- keeping the model in step with edits ----
+
+void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
+    cacheValid_ = false;
+    if (replacing_ > 0) return;
+    // Qt's counts are not exact at the document's end (they may include its
+    // final paragraph mark), so only the start and the added range are
+    // trusted; what was removed follows from the lengths before and after.
+    const QTextDocument* doc = document();
+    const int lastQt = doc->characterCount() - 1;
+    from = std::clamp(from, 0, lastQt);
+    const int addEnd = std::clamp(from + added, from, lastQt);
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(addEnd);
+    const std::int32_t boxFrom = from + first.blockNumber();
+    const std::int32_t boxAdded = (addEnd - from) + (last.blockNumber() - first.blockNumber());
+    const std::int32_t oldLength = colours_.Size();
+    const std::int32_t boxRemoved =
+        std::clamp(oldLength - DocumentLength() + boxAdded, 0, std::max(oldLength - boxFrom, 0));
+
+    Colour colour = 0;
+    if (boxRemoved > 0 && boxFrom < oldLength)
+        colour = colours_.At(boxFrom);
+    else if (boxFrom > 0 && boxFrom <= oldLength)
+        colour = colours_.At(boxFrom - 1);
+    colours_.Erase(std::min(boxFrom, oldLength), boxRemoved);
+    colours_.Insert(std::min(boxFrom, colours_.Size()), boxAdded, colour);
+    if (colours_.Size() != DocumentLength()) // never expected; keep the model usable all the same
+        colours_.Assign(DocumentLength(), 0);
+
+    held_.reset(); // the edit moved the widget's cursor, which is the selection now
+
+    // The touched blocks carry formats for their old text, which the layout
+    // is about to use: the first and last get theirs now, and so do those in
+    // between unless there are many (they are new; the paint sees to them).
+    std::int32_t boxStart = first.position() + first.blockNumber();
+    const bool all = last.blockNumber() - first.blockNumber() < kEagerBlocks;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (all || b == first || b == last) b.layout()->setFormats(RangesOf(b, boxStart));
+        if (b == last) break;
+        boxStart += BoxSpan(b);
+    }
+    document()->markContentsDirty(first.position(), last.position() + last.length() - first.position());
+    if (editing_ == 0) changePending_ = true;
+}
+
+void QtRichTextBox::OnContentsChanged() {
+    if (!changePending_) return;
+    changePending_ = false;
+    RaiseChange();
+}
+
+void QtRichTextBox::paintEvent(QPaintEvent* e) {
+    if (!redraw_) {
+        // Painting is off: nothing is drawn, and what was asked for is drawn when it comes on.
+        heldPaint_ += e->region();
+        return;
+    }
+    ++paints_;
+    ApplyVisibleFormats();
+    QPlainTextEdit::paintEvent(e);
+}
+
+} // namespace qm

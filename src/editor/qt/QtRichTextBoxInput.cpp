@@ -1,0 +1,95 @@
+// The rich text box's input: keys, mouse, input method and clipboard, raised as the box's events.
+#include "editor/qt/QtRichTextBox.h"
+
+#include "base/Twips.h"
+#include "editor/qt/ByteCodec.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+
+namespace qm {
+
+void QtRichTextBox::keyPressEvent(QKeyEvent* e) {
+    std::int16_t code =
+        VirtualKeyOf({e->key(), e->modifiers(), e->nativeVirtualKey(), e->nativeScanCode()}, keyPlatform_);
+    std::int16_t shift = ShiftMaskOf(e->modifiers(), e->key(), true);
+    if (code != 0) {
+        KeyDown.Raise(code, shift);
+        if (code == 0) { // the handler took the key
+            e->accept();
+            return;
+        }
+    }
+    QString text = e->text();
+    // Delete types no character on Windows, though X11 gives it one.
+    if (!text.isEmpty() && e->key() != Qt::Key_Delete) {
+        const std::int16_t typed = ByteOfChar(text[0]);
+        std::int16_t ascii = typed;
+        KeyPress.Raise(ascii);
+        if (ascii == 0) {
+            e->accept();
+            return;
+        }
+        if (ascii != typed) text = QString(CharOfByte(static_cast<unsigned char>(ascii)));
+    }
+    // A typed character that no byte shows is entered as the byte Text() will read.
+    if (!text.isEmpty() && text[0].isPrint()) text = CanonicalText(text);
+    if (text == e->text()) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    QKeyEvent changed(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                      e->nativeModifiers(), text, e->isAutoRepeat(), e->count());
+    QPlainTextEdit::keyPressEvent(&changed);
+    e->setAccepted(changed.isAccepted());
+}
+
+void QtRichTextBox::keyReleaseEvent(QKeyEvent* e) {
+    // Windows repeats only the key-down of a held key.
+    if (!e->isAutoRepeat()) {
+        std::int16_t code = VirtualKeyOf(
+            {e->key(), e->modifiers(), e->nativeVirtualKey(), e->nativeScanCode()}, keyPlatform_);
+        std::int16_t shift = ShiftMaskOf(e->modifiers(), e->key(), false);
+        if (code != 0) KeyUp.Raise(code, shift);
+    }
+    QPlainTextEdit::keyReleaseEvent(e);
+}
+
+void QtRichTextBox::mouseMoveEvent(QMouseEvent* e) {
+    {
+        // The event comes from the text area; the box's client area starts at its frame.
+        const QPointF at = e->position() + QPointF(viewport()->pos());
+        std::int16_t button = ButtonMaskOf(e->buttons());
+        std::int16_t shift = ShiftMaskOf(e->modifiers(), 0, true);
+        float x = PixelsToTwips(at.x(), logicalDpiX());
+        float y = PixelsToTwips(at.y(), logicalDpiY());
+        MouseMove.Raise(button, shift, x, y);
+    }
+    QPlainTextEdit::mouseMoveEvent(e);
+}
+
+void QtRichTextBox::inputMethodEvent(QInputMethodEvent* e) {
+    if (e->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent changed(e->preeditString(), e->attributes());
+    changed.setCommitString(CanonicalText(e->commitString()), e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&changed);
+    e->setAccepted(changed.isAccepted());
+}
+
+QMimeData* QtRichTextBox::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    data->setText(PlainUnicode(SelText()));
+    return data;
+}
+
+void QtRichTextBox::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) return;
+    QMimeData canonical;
+    canonical.setText(CanonicalText(source->text()));
+    QPlainTextEdit::insertFromMimeData(&canonical);
+}
+
+} // namespace qm
