@@ -3,6 +3,8 @@
 #include "mainwindow/qt/FormMain.h"
 #include "platform/FileIO.h"
 #include "platform/Platform.h"
+#include "platform/ProgramFiles.h"
+#include "settings/ImportCommand.h"
 
 #include <QApplication>
 
@@ -34,15 +36,35 @@ int RunOptions(const qm::ExportParse& parsed) {
         std::fflush(stdout);
     };
     io.writeStderr = [](const std::string& line) { std::cerr << line << "\n"; };
-    io.configPath = qm::platform::ProgramFilePath("Config.cfg");
-    io.functionsPath = qm::platform::ProgramFilePath("Functions.lst");
+    io.configPath = qm::platform::LocateProgramFile("Config.cfg").readPath;
+    io.functionsPath = qm::platform::LocateProgramFile("Functions.lst").readPath;
     return qm::RunExport(*parsed.request, io);
+}
+
+int RunImport(const qm::ImportParse& parsed) {
+    if (!parsed.request) {
+        std::cerr << "quillmark: " << parsed.error << "\n";
+        return 2;
+    }
+    qm::platform::ProgramFilePlace place = qm::platform::LocateProgramFile("Functions.lst");
+    if (parsed.request->list) place = {*parsed.request->list, *parsed.request->list};
+    qm::PlatformSettingsDisk disk;
+    const qm::ImportResult r = qm::ImportModulesIntoFile(parsed.request->folder, place.readPath, place.writePath, disk);
+    if (!r.error.empty()) {
+        std::cerr << "quillmark: " << r.error << "\n";
+        return 1;
+    }
+    std::cout << "Imported " << r.added << " of " << r.declarations << " functions from " << r.modules
+              << " module files into " << place.writePath << "\n";
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const qm::ExportParse parsed = qm::ParseExportCommand(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const qm::ImportParse import = qm::ParseImportCommand(args); import.matches) return RunImport(import);
+    const qm::ExportParse parsed = qm::ParseExportCommand(args);
     if (parsed.isOption) return RunOptions(parsed);
 
     // Qt takes its own options (-platform, -style, ...) out of argv first; what is
