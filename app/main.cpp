@@ -49,7 +49,8 @@ int RunImport(const qm::ImportParse& parsed) {
     qm::platform::ProgramFilePlace place = qm::platform::LocateProgramFile("Functions.lst");
     if (parsed.request->list) place = {*parsed.request->list, *parsed.request->list};
     qm::PlatformSettingsDisk disk;
-    const qm::ImportResult r = qm::ImportModulesIntoFile(parsed.request->folder, place.readPath, place.writePath, disk);
+    const qm::ImportResult r =
+        qm::ImportModulesIntoFile(parsed.request->folder, place.readPath, place.writePath, disk);
     if (!r.error.empty()) {
         std::cerr << "quillmark: " << r.error << "\n";
         return 1;

@@ -37,7 +37,8 @@ ProgramFolders SystemProgramFolders() {
 }
 
 ProgramFilePlace LocateProgramFile(std::string_view fileName) {
-    return PlaceProgramFile(fileName, SystemProgramFolders(), [](const std::string& p) { return FileExists(p); });
+    return PlaceProgramFile(fileName, SystemProgramFolders(),
+                            [](const std::string& p) { return FileExists(p); });
 }
 
 std::string CreateFolders(const std::string& folder) {

@@ -1,4 +1,5 @@
-// Where the files that belong beside the executable (Config.cfg, Functions.lst, Compile.bat) are read and written.
+// Where the files that belong beside the executable (Config.cfg, Functions.lst, Compile.bat) are read and
+// written.
 #pragma once
 
 #include <functional>
@@ -13,8 +14,8 @@ struct ProgramFilePlace {
 };
 
 struct ProgramFolders {
-    std::string programFolder;       // the folder of the executable
-    std::string userFolder;          // the user's configuration folder for this program
+    std::string programFolder; // the folder of the executable
+    std::string userFolder;    // the user's configuration folder for this program
     bool programFolderWritable = true;
 };
 

@@ -75,8 +75,9 @@ bool CatalogueLess(std::string_view a, std::string_view b) {
 }
 
 std::size_t CatalogueInsertIndex(const std::vector<std::string>& sorted, std::string_view entry) {
-    const auto at = std::upper_bound(sorted.begin(), sorted.end(), entry,
-                                     [](std::string_view e, const std::string& s) { return CatalogueLess(e, s); });
+    const auto at =
+        std::upper_bound(sorted.begin(), sorted.end(), entry,
+                         [](std::string_view e, const std::string& s) { return CatalogueLess(e, s); });
     return std::size_t(at - sorted.begin());
 }
 

@@ -1,7 +1,7 @@
 #include "settings/Configuration.h"
 
-#include "editor/Vocabulary.h"
 #include "base/GuardedSteps.h"
+#include "editor/Vocabulary.h"
 
 namespace qm {
 
@@ -30,7 +30,8 @@ void Configuration::LoadConfig() {
         {"Count the records of Config.cfg",
          [&] {
              file = disk_.Read(place_().readPath);
-             if (file.state == SettingsDisk::State::Read) records = ConfigRecordCount(std::int64_t(file.bytes.size()));
+             if (file.state == SettingsDisk::State::Read)
+                 records = ConfigRecordCount(std::int64_t(file.bytes.size()));
          }},
         {"Write the defaults when there is no record",
          [&] {
@@ -116,10 +117,20 @@ void Configuration::ApplyColors() {
     Editor->SetColours(ColoursOfRecord(CurrentConfig.Colors));
 }
 
-std::string Configuration::ServerPath() const { return TrimmedField(CurrentConfig.ServerPath); }
-std::string Configuration::ClientPath() const { return TrimmedField(CurrentConfig.ClientPath); }
-std::string Configuration::CompilerPath() const { return TrimmedField(CurrentConfig.CompilerPath); }
-std::string Configuration::LastDir() const { return TrimmedField(CurrentConfig.LastDir); }
-void Configuration::SetLastDir(const std::string& folder) { CurrentConfig.LastDir = FixedField(folder); }
+std::string Configuration::ServerPath() const {
+    return TrimmedField(CurrentConfig.ServerPath);
+}
+std::string Configuration::ClientPath() const {
+    return TrimmedField(CurrentConfig.ClientPath);
+}
+std::string Configuration::CompilerPath() const {
+    return TrimmedField(CurrentConfig.CompilerPath);
+}
+std::string Configuration::LastDir() const {
+    return TrimmedField(CurrentConfig.LastDir);
+}
+void Configuration::SetLastDir(const std::string& folder) {
+    CurrentConfig.LastDir = FixedField(folder);
+}
 
 } // namespace qm

@@ -1,5 +1,5 @@
-// The settings module: the one record CurrentConfig, its file "Config.cfg", and its copies into and out of the
-// configuration dialog.
+// The settings module: the one record CurrentConfig, its file "Config.cfg", and its copies into and out of
+// the configuration dialog.
 #pragma once
 
 #include "base/Colour.h"
@@ -32,7 +32,8 @@ class Configuration {
 public:
     // `place` says where Config.cfg lies at the moment it is asked; LastDir's
     // default is `programFolder`.
-    Configuration(SettingsDisk& disk, std::function<platform::ProgramFilePlace()> place, std::string programFolder);
+    Configuration(SettingsDisk& disk, std::function<platform::ProgramFilePlace()> place,
+                  std::string programFolder);
 
     ConfigRecord CurrentConfig;
 

@@ -1,4 +1,5 @@
-// The catalogue module: CatalogueLines, its file "Functions.lst", the dialog's list and the editor's two texts.
+// The catalogue module: CatalogueLines, its file "Functions.lst", the dialog's list and the editor's two
+// texts.
 #pragma once
 
 #include "platform/ProgramFiles.h"

@@ -31,7 +31,8 @@ ImportResult ImportModuleFolder(const std::string& folder, std::vector<std::stri
     std::vector<fs::path> modules;
     for (fs::directory_iterator it(fs::path(folder), error), end; !error && it != end; it.increment(error)) {
         std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (ext == ".em" && !it->is_directory()) modules.push_back(it->path());
     }
     if (error) {

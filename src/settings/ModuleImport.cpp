@@ -75,13 +75,18 @@ std::vector<std::string_view> SplitArguments(std::string_view list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const char c = list[i];
         if (quoted) {
-            if (c == '\\') ++i;
-            else if (c == '"') quoted = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                quoted = false;
             continue;
         }
-        if (c == '"') quoted = true;
-        else if (c == '(' || c == '{' || c == '[') ++depth;
-        else if ((c == ')' || c == '}' || c == ']') && depth > 0) --depth;
+        if (c == '"')
+            quoted = true;
+        else if (c == '(' || c == '{' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == '}' || c == ']') && depth > 0)
+            --depth;
         else if (c == ',' && depth == 0) {
             out.push_back(list.substr(start, i - start));
             start = i + 1;

@@ -13,7 +13,8 @@ SettingsDisk::Contents PlatformSettingsDisk::Read(const std::string& path) {
 }
 
 std::string PlatformSettingsDisk::Write(const std::string& path, std::string_view bytes) {
-    if (std::string error = platform::CreateFolders(platform::FolderOfPath(path)); !error.empty()) return error;
+    if (std::string error = platform::CreateFolders(platform::FolderOfPath(path)); !error.empty())
+        return error;
     return platform::WriteFileSafely(path, bytes);
 }
 

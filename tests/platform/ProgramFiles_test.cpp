@@ -29,11 +29,20 @@ TEST(ProgramFiles, OneRuleForEveryFile) {
         std::string read, write;
     };
     const Case cases[] = {
-        {"writable program folder: beside the executable", true, {"/u/Functions.lst"}, "/p/Functions.lst",
+        {"writable program folder: beside the executable",
+         true,
+         {"/u/Functions.lst"},
+         "/p/Functions.lst",
          "/p/Functions.lst"},
-        {"installed, no own copy yet: the shipped one is read", false, {"/p/Functions.lst"}, "/p/Functions.lst",
+        {"installed, no own copy yet: the shipped one is read",
+         false,
+         {"/p/Functions.lst"},
+         "/p/Functions.lst",
          "/u/Functions.lst"},
-        {"installed, own copy: it wins", false, {"/p/Functions.lst", "/u/Functions.lst"}, "/u/Functions.lst",
+        {"installed, own copy: it wins",
+         false,
+         {"/p/Functions.lst", "/u/Functions.lst"},
+         "/u/Functions.lst",
          "/u/Functions.lst"},
         {"installed, nothing anywhere", false, {}, "/p/Functions.lst", "/u/Functions.lst"},
     };
@@ -45,8 +54,9 @@ TEST(ProgramFiles, OneRuleForEveryFile) {
         EXPECT_EQ(place.writePath, c.write) << c.what;
     }
     // A root program folder gets no second separator.
-    EXPECT_EQ(PlaceProgramFile("Config.cfg", {"/", "/u", true}, [](const std::string&) { return false; }).writePath,
-              "/Config.cfg");
+    EXPECT_EQ(
+        PlaceProgramFile("Config.cfg", {"/", "/u", true}, [](const std::string&) { return false; }).writePath,
+        "/Config.cfg");
 }
 
 #ifdef QM_POSIX_USERS
@@ -57,8 +67,10 @@ TEST(ProgramFiles, UserFolderFollowsXdgConfigHome) {
     EXPECT_EQ(qm::platform::UserConfigFolder(), "/tmp/cfg-home/quillmark");
     ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
     EXPECT_NE(qm::platform::UserConfigFolder().find("/.config/quillmark"), std::string::npos);
-    if (old) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // Root may write anywhere; the rule is seen as an ordinary user.

@@ -45,12 +45,10 @@ TEST(Catalogue, SavedBytesEndEveryLineWithCrLfAndNothingAfterTheLast) {
 
 TEST(Catalogue, SortsWithoutRegardToCaseAndBreaksTiesByTheBytes) {
     const std::vector<std::string> sorted = {
-        "_Hidden(",          // '_' (95) is below the letters, folded or not
-        "ABC(", "Abc(", "abc(", // equal without case: by the bytes
-        "abcd(",
-        "Abd(",
-        "B(",
-        "\xC9tat(",          // beyond ASCII: by the byte, after every ASCII letter
+        "_Hidden(",                 // '_' (95) is below the letters, folded or not
+        "ABC(",     "Abc(", "abc(", // equal without case: by the bytes
+        "abcd(",    "Abd(", "B(",
+        "\xC9tat(", // beyond ASCII: by the byte, after every ASCII letter
         "\xE9tat(",
     };
     for (std::size_t i = 0; i < sorted.size(); ++i)
@@ -69,12 +67,15 @@ TEST(Catalogue, SignaturesSplitAndBuildAsTheDialogUsesThem) {
         Lines args;
     };
     const Case cases[] = {
-        {"MoveObjectTo(who as Character Reference,x as Integer)", "MoveObjectTo",
+        {"MoveObjectTo(who as Character Reference,x as Integer)",
+         "MoveObjectTo",
          {"who as Character Reference", "x as Integer"}},
         {"PlaySoundAt(sound as Integer)", "PlaySoundAt", {"sound as Integer"}},
         {"NoArgs(", "NoArgs", {}},
         {"Bare", "Bare", {}},
-        {"Odd(a(b),c)", "Odd", {""}}, // up to a second "(": "a", which as the last piece loses its last character
+        {"Odd(a(b),c)",
+         "Odd",
+         {""}}, // up to a second "(": "a", which as the last piece loses its last character
         {"Imported(x, amount := 1)", "Imported", {"x", " amount := 1"}},
     };
     for (const Case& c : cases) {

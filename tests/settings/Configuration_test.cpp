@@ -1,8 +1,8 @@
 // Config.cfg as start-up, the dialog and shut-down read and write it, checked on the file's bytes.
 #include "settings/Configuration.h"
 
-#include "editor/Vocabulary.h"
 #include "SettingsFakes.h"
+#include "editor/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,9 @@ struct Fixture {
 
 struct LoadCase {
     const char* what;
-    std::optional<std::string> file;  // before start-up
-    std::string fileAfter;            // after LoadConfig
-    ConfigRecord loaded;              // CurrentConfig after LoadConfig
+    std::optional<std::string> file; // before start-up
+    std::string fileAfter;           // after LoadConfig
+    ConfigRecord loaded;             // CurrentConfig after LoadConfig
 };
 
 ConfigRecord Defaults() {
@@ -93,7 +93,8 @@ TEST(Configuration, LoadConfigOnTheFilesBytes) {
         {"no file: the defaults are written", std::nullopt, DefaultBytes(), Defaults()},
         {"0 bytes: replaced by the defaults", std::string(), DefaultBytes(), Defaults()},
         {"214 bytes: replaced by the defaults", distinct.substr(0, 214), DefaultBytes(), Defaults()},
-        {"215 bytes: read, two whole fields", distinct.substr(0, 215), distinct.substr(0, 215), DefaultsWith(2)},
+        {"215 bytes: read, two whole fields", distinct.substr(0, 215), distinct.substr(0, 215),
+         DefaultsWith(2)},
         {"427 bytes: read, all but the last option", distinct.substr(0, 427), distinct.substr(0, 427),
          DefaultsWith(12)},
         {"428 bytes: read", distinct, distinct, Distinct()},
@@ -187,9 +188,12 @@ TEST(Configuration, SavingInTheUsersFolderStartsFromTheProgramFoldersFile) {
     MemoryDisk disk;
     const std::string shipped = "/usr/bin/Config.cfg", own = "/home/me/.config/quillmark/Config.cfg";
     disk.files[shipped] = qm::SerializeConfig(Distinct()) + "tail";
-    qm::Configuration config(disk, [&] {
-        return qm::platform::ProgramFilePlace{disk.files.count(own) ? own : shipped, own};
-    }, "/usr/bin");
+    qm::Configuration config(
+        disk,
+        [&] {
+            return qm::platform::ProgramFilePlace{disk.files.count(own) ? own : shipped, own};
+        },
+        "/usr/bin");
     config.LoadConfig();
     EXPECT_TRUE(Same(config.CurrentConfig, Distinct()));
     config.SaveConfig();

@@ -1,8 +1,8 @@
 // The catalogue module between Functions.lst, the dialog's sorted list and the editor's two texts.
 #include "settings/Functions.h"
 
-#include "editor/Vocabulary.h"
 #include "SettingsFakes.h"
+#include "editor/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +36,14 @@ struct Fixture {
 
 TEST(Functions, TheTwoExampleEntriesReachTheEditorAndTheCountLabel) {
     Fixture f;
-    f.disk.files[ListPath] = "MoveObjectTo(who as Character Reference,x as Integer)\r\nPlaySoundAt(sound as Integer)\r\n";
+    f.disk.files[ListPath] =
+        "MoveObjectTo(who as Character Reference,x as Integer)\r\nPlaySoundAt(sound as Integer)\r\n";
     f.LoadAndShow();
     EXPECT_EQ(f.functions.CatalogueLines.size(), 3u);
     EXPECT_EQ(f.editor.STR_Funciones(), "MoveObjectTo,PlaySoundAt");
     EXPECT_EQ(f.editor.FunctionList, (Lines{"MoveObjectTo", "PlaySoundAt"}));
-    EXPECT_EQ(f.editor.SyntaxList,
-              (Lines{"MoveObjectTo(who as Character Reference,x as Integer)", "PlaySoundAt(sound as Integer)"}));
+    EXPECT_EQ(f.editor.SyntaxList, (Lines{"MoveObjectTo(who as Character Reference,x as Integer)",
+                                          "PlaySoundAt(sound as Integer)"}));
     EXPECT_EQ(f.dialog.funcNum, "2:0");
 }
 

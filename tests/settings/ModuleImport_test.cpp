@@ -15,14 +15,15 @@ const std::string Modules = std::string(QM_TEST_DATA_DIR) + "/modules";
 
 TEST(ModuleImport, EveryDeclarationBecomesAnEntryWithItsArgumentsAsWritten) {
     const std::string text = qm::test::ReadBytes(Modules + "/sample.em");
-    EXPECT_EQ(qm::ModuleDeclarations(text), (Lines{
-                                                 "CreateItemAtLocation(x,y,z,objtype,amount := 1,realm := _DEFAULT_REALM)",
-                                                 "SplitWords(str,delimiter := \" \",max_split := -1)",
-                                                 "ListSorted(list,separator,order)", // defaults with "," or "(" cut
-                                                 "Empty(",
-                                                 "Spread(who,flags := array{})",
-                                                 "SplitWords(again)",
-                                             }));
+    EXPECT_EQ(qm::ModuleDeclarations(text),
+              (Lines{
+                  "CreateItemAtLocation(x,y,z,objtype,amount := 1,realm := _DEFAULT_REALM)",
+                  "SplitWords(str,delimiter := \" \",max_split := -1)",
+                  "ListSorted(list,separator,order)", // defaults with "," or "(" cut
+                  "Empty(",
+                  "Spread(who,flags := array{})",
+                  "SplitWords(again)",
+              }));
 }
 
 TEST(ModuleImport, NamesAlreadyInTheListAreNotAddedTwice) {
@@ -43,13 +44,14 @@ TEST(ModuleImport, CommandLineMergesIntoTheCatalogueSortedAndKeepsItsEntries) {
     EXPECT_EQ(r.modules, 2u);
     EXPECT_EQ(r.declarations, 8u);
     EXPECT_EQ(r.added, 5u);
-    EXPECT_EQ(qm::test::ReadBytes(list), "CreateItemAtLocation(x,y,z,objtype,amount := 1,realm := _DEFAULT_REALM)\r\n"
-                                         "Empty(\r\n"
-                                         "ListSorted(list,separator,order)\r\n"
-                                         "print(mine\r\n"
-                                         "SplitWords(str,delimiter := \" \",max_split := -1)\r\n"
-                                         "Spread(who,flags := array{})\r\n"
-                                         "zzMine(a as Integer)\r\n");
+    EXPECT_EQ(qm::test::ReadBytes(list),
+              "CreateItemAtLocation(x,y,z,objtype,amount := 1,realm := _DEFAULT_REALM)\r\n"
+              "Empty(\r\n"
+              "ListSorted(list,separator,order)\r\n"
+              "print(mine\r\n"
+              "SplitWords(str,delimiter := \" \",max_split := -1)\r\n"
+              "Spread(who,flags := array{})\r\n"
+              "zzMine(a as Integer)\r\n");
 }
 
 TEST(ModuleImport, FailuresNameTheirFolderAndChangeNothing) {
@@ -67,7 +69,8 @@ TEST(ModuleImport, FailuresNameTheirFolderAndChangeNothing) {
 TEST(ModuleImport, CommandLineParse) {
     EXPECT_FALSE(qm::ParseImportCommand({"--export-html", "a.src"}).matches);
     EXPECT_FALSE(qm::ParseImportCommand({"script.src"}).matches);
-    const qm::ImportParse two = qm::ParseImportCommand({"--import-modules", "/pol/scripts/modules", "out.lst"});
+    const qm::ImportParse two =
+        qm::ParseImportCommand({"--import-modules", "/pol/scripts/modules", "out.lst"});
     ASSERT_TRUE(two.request);
     EXPECT_EQ(two.request->folder, "/pol/scripts/modules");
     EXPECT_EQ(two.request->list, "out.lst");

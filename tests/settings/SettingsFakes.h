@@ -1,9 +1,9 @@
 // An in-memory disk and a headless stand-in for the configuration dialog's controls.
 #pragma once
 
+#include "settings/Catalogue.h"
 #include "settings/Configuration.h"
 #include "settings/Functions.h"
-#include "settings/Catalogue.h"
 
 #include <map>
 #include <set>
@@ -20,7 +20,8 @@ public:
     int writes = 0;
 
     Contents Read(const std::string& path) override {
-        if (unreadable.count(path)) return {State::Unreadable, {}, "Cannot read " + path + ": Permission denied"};
+        if (unreadable.count(path))
+            return {State::Unreadable, {}, "Cannot read " + path + ": Permission denied"};
         auto it = files.find(path);
         if (it == files.end()) return {State::Missing, {}, {}};
         return {State::Read, it->second, {}};
