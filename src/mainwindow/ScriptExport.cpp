@@ -41,14 +41,14 @@ ColouredText ColourScriptFile(std::string_view fileBytes, const ExportSettings& 
     ColouredBox box(boxText, settings);
     const std::vector<Colour>& boxColours = box.rtb.Colours();
 
+    // The file's own bytes, each once and in order; the box holds them with a CR
+    // put before every LF that had none (in an LF file), whose colour is dropped.
     ColouredText out;
-    out.text = BoxTextToFileBytes(boxText, style);
+    out.text = std::string(fileBytes);
     out.colours.reserve(out.text.size());
-    // In an LF file every LF stands for a CR LF of the box: walk both and drop
-    // that CR's colour. A CR LF file is the box text itself.
     std::size_t b = 0;
     for (std::size_t f = 0; f < out.text.size(); ++f, ++b) {
-        if (style == LineBreak::LF && out.text[f] == '\n') ++b;
+        if (style == LineBreak::LF && out.text[f] == '\n' && (f == 0 || out.text[f - 1] != '\r')) ++b;
         out.colours.push_back(boxColours[b]);
     }
     return out;

@@ -79,3 +79,21 @@ TEST(ScriptExport, RtfIsTheEditorsRichText) {
     EXPECT_EQ(back.colours[0], Reserved);
     EXPECT_EQ(back.colours[3], 0u);
 }
+
+TEST(ScriptExport, KeepsEveryByteOfAFileWithMixedLineBreaks) {
+    // The first break decides how the file is opened; the breaks of the other
+    // style, and lone CRs, are still the file's bytes and are exported as such.
+    const std::string cases[] = {
+        "if a\nif b\r\nif c\n",
+        "if a\r\nif b\nif c\r\n",
+        "\nif\r\r\n\r\n\n",
+        "if a\rif b\n\r\n",
+    };
+    for (const std::string& file : cases) {
+        const qm::ColouredText c = qm::ColourScriptFile(file, {});
+        EXPECT_EQ(c.text, file);
+        ASSERT_EQ(c.colours.size(), file.size());
+        for (std::size_t at = file.find("if"); at != std::string::npos; at = file.find("if", at + 1))
+            EXPECT_EQ(c.colours[at], Reserved) << "at " << at;
+    }
+}
