@@ -31,10 +31,7 @@ int RunOptions(const qm::ExportParse& parsed) {
     io.writeFile = [](const std::string& path, const std::string& bytes) {
         return qm::platform::WriteFileSafely(path, bytes);
     };
-    io.writeStdout = [](const std::string& bytes) {
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        std::fflush(stdout);
-    };
+    io.writeStdout = [](const std::string& bytes) { return qm::WriteAll(stdout, bytes, "standard output"); };
     io.writeStderr = [](const std::string& line) { std::cerr << line << "\n"; };
     io.configPath = qm::platform::LocateProgramFile("Config.cfg").readPath;
     io.functionsPath = qm::platform::LocateProgramFile("Functions.lst").readPath;

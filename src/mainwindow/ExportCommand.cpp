@@ -4,6 +4,9 @@
 #include "settings/Catalogue.h"
 #include "settings/ConfigRecord.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace qm {
 
 ExportParse ParseExportCommand(const std::vector<std::string>& args) {
@@ -59,6 +62,17 @@ ExportSettings ExportSettingsFrom(const std::optional<std::string>& configBytes,
     return settings;
 }
 
+std::string WriteAll(std::FILE* stream, const std::string& bytes, const std::string& name) {
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    // Most of a short page sits in the stream's buffer until the flush, which is
+    // where a full disk shows.
+    const bool flushed = std::fflush(stream) == 0;
+    if (written == bytes.size() && flushed && !std::ferror(stream)) return {};
+    const int code = errno;
+    return name + ": " + (code != 0 ? std::strerror(code) : "the output could not be written");
+}
+
 int RunExport(const ExportRequest& request, const ExportIo& io) {
     std::string error;
     const std::optional<std::string> script = io.readFile(request.script, error);
@@ -86,7 +100,10 @@ int RunExport(const ExportRequest& request, const ExportIo& io) {
                                   ? ExportHtml(*script, settings, title)
                                   : ExportRtf(*script, settings);
     if (!request.out) {
-        io.writeStdout(bytes);
+        if (std::string err = io.writeStdout(bytes); !err.empty()) {
+            io.writeStderr("quillmark: " + err);
+            return 1;
+        }
         return 0;
     }
     if (std::string err = io.writeFile(*request.out, bytes); !err.empty()) {

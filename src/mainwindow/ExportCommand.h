@@ -3,6 +3,7 @@
 
 #include "mainwindow/ScriptExport.h"
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +34,8 @@ struct ExportIo {
     std::function<std::optional<std::string>(const std::string& path, std::string& error)> readFile;
     // Returns "" or the error.
     std::function<std::string(const std::string& path, const std::string& bytes)> writeFile;
-    std::function<void(const std::string& bytes)> writeStdout;
+    // Returns "" or the error.
+    std::function<std::string(const std::string& bytes)> writeStdout;
     std::function<void(const std::string& line)> writeStderr;
     std::string configPath;    // Config.cfg in the program folder
     std::string functionsPath; // Functions.lst in the program folder
@@ -45,8 +47,14 @@ struct ExportIo {
 ExportSettings ExportSettingsFrom(const std::optional<std::string>& configBytes,
                                   const std::optional<std::string>& functionsBytes);
 
+// Writes all of bytes to stream and flushes it: "" when every byte went out,
+// else one line naming `name` and the reason. A page cut off by a full disk or
+// a closed pipe is a failure, however much of it was written.
+std::string WriteAll(std::FILE* stream, const std::string& bytes, const std::string& name);
+
 // Runs the request; returns the exit status (0 on success, 1 with one line on
-// stderr for an unreadable script, function list or output).
+// stderr for an unreadable script or function list, or an output
+// that could not be written, standard output included).
 int RunExport(const ExportRequest& request, const ExportIo& io);
 
 } // namespace qm

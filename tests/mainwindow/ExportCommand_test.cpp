@@ -14,6 +14,7 @@ struct FakeIo {
     std::map<std::string, std::string> files;
     std::string out, err;
     std::map<std::string, std::string> written;
+    bool stdoutFull = false;
 
     qm::ExportIo Io() {
         qm::ExportIo io;
@@ -27,7 +28,11 @@ struct FakeIo {
             written[p] = b;
             return std::string();
         };
-        io.writeStdout = [this](const std::string& b) { out += b; };
+        io.writeStdout = [this](const std::string& b) {
+            if (stdoutFull) return std::string("standard output: No space left on device");
+            out += b;
+            return std::string();
+        };
         io.writeStderr = [this](const std::string& l) { err += l + "\n"; };
         io.configPath = "/prog/Config.cfg";
         io.functionsPath = "/prog/Functions.lst";
@@ -124,4 +129,29 @@ TEST(ExportCommand, FailuresGiveOneLineAndANonZeroStatus) {
         EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << what << ": " << f.err;
         EXPECT_EQ(f.out, "") << what;
     }
+}
+
+TEST(ExportCommand, AStandardOutputThatCannotTakeThePageFails) {
+    FakeIo f;
+    f.files["a.src"] = "x";
+    f.stdoutFull = true;
+    const qm::ExportRequest r{qm::ExportRequest::Format::Html, "a.src", std::nullopt, std::nullopt};
+    EXPECT_EQ(qm::RunExport(r, f.Io()), 1);
+    EXPECT_EQ(f.err, "quillmark: standard output: No space left on device\n");
+}
+
+TEST(ExportCommand, WriteAllChecksEveryWriteAndTheFlush) {
+    // /dev/full takes nothing: a short page fails at the flush, a long one at the write.
+    for (const std::size_t size : {std::size_t(10), std::size_t(1) << 20}) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        if (!full) GTEST_SKIP() << "no /dev/full on this system";
+        const std::string error = qm::WriteAll(full, std::string(size, 'x'), "standard output");
+        std::fclose(full);
+        EXPECT_EQ(error, "standard output: No space left on device") << size;
+    }
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(qm::WriteAll(file, std::string(100000, 'y'), "out"), "");
+    EXPECT_EQ(std::ftell(file), 100000);
+    std::fclose(file);
 }
