@@ -12,7 +12,7 @@ void POLSyntax::Copy() {
 
 void POLSyntax::Cut() {
     Copy();
-    rtb_.SetSelText("");
+    Delete();
 }
 
 void POLSyntax::Paste() {
@@ -21,7 +21,9 @@ void POLSyntax::Paste() {
 }
 
 void POLSyntax::Delete() {
-    rtb_.SetSelText("");
+    // An empty selection set to "" changes no text, so it must not report a
+    // change: the document would be marked edited and closing it would ask.
+    if (rtb_.SelLength() > 0) rtb_.SetSelText("");
 }
 
 void POLSyntax::SelectAll() {

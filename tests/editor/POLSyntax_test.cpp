@@ -570,16 +570,18 @@ TEST(POLSyntaxClipboard, Commands) {
         const char* text;
         const char* clipAfter;
         int clears; // clipboard emptyings by the command
+        int edits;  // Edited raised: a command that changes no text marks nothing changed
     };
     const Case cases[] = {
-        {"copy", &POLSyntax::Copy, 3, 5, "old", "if alpha\r\nbeta", "alpha", 1},
-        {"copy nothing", &POLSyntax::Copy, 3, 0, "old", "if alpha\r\nbeta", "old", 0},
-        {"cut", &POLSyntax::Cut, 3, 5, "old", "if \r\nbeta", "alpha", 1},
-        {"cut nothing", &POLSyntax::Cut, 3, 0, "old", "if alpha\r\nbeta", "old", 0},
-        {"paste", &POLSyntax::Paste, 3, 5, "gamma", "if gamma\r\nbeta", "gamma", 0},
-        {"paste at caret", &POLSyntax::Paste, 0, 0, "x", "xif alpha\r\nbeta", "x", 0},
-        {"paste empty", &POLSyntax::Paste, 3, 5, "", "if alpha\r\nbeta", "", 0},
-        {"delete", &POLSyntax::Delete, 2, 8, "old", "ifbeta", "old", 0},
+        {"copy", &POLSyntax::Copy, 3, 5, "old", "if alpha\r\nbeta", "alpha", 1, 0},
+        {"copy nothing", &POLSyntax::Copy, 3, 0, "old", "if alpha\r\nbeta", "old", 0, 0},
+        {"cut", &POLSyntax::Cut, 3, 5, "old", "if \r\nbeta", "alpha", 1, 1},
+        {"cut nothing", &POLSyntax::Cut, 3, 0, "old", "if alpha\r\nbeta", "old", 0, 0},
+        {"paste", &POLSyntax::Paste, 3, 5, "gamma", "if gamma\r\nbeta", "gamma", 0, 1},
+        {"paste at caret", &POLSyntax::Paste, 0, 0, "x", "xif alpha\r\nbeta", "x", 0, 1},
+        {"paste empty", &POLSyntax::Paste, 3, 5, "", "if alpha\r\nbeta", "", 0, 0},
+        {"delete", &POLSyntax::Delete, 2, 8, "old", "ifbeta", "old", 0, 1},
+        {"delete nothing", &POLSyntax::Delete, 2, 0, "old", "if alpha\r\nbeta", "old", 0, 0},
     };
     for (const Case& c : cases) {
         Editor e;
@@ -588,10 +590,13 @@ TEST(POLSyntaxClipboard, Commands) {
         const int clears = e.clip.Clears();
         e.rtb.SetSelStart(c.selStart);
         e.rtb.SetSelLength(c.selLength);
+        int edits = 0;
+        const qm::Connection counting = e.syn.Edited.Connect([&] { ++edits; });
         (e.syn.*c.command)();
         EXPECT_EQ(e.syn.Text(), c.text) << c.name;
         EXPECT_EQ(e.clip.GetText(), c.clipAfter) << c.name;
         EXPECT_EQ(e.clip.Clears() - clears, c.clears) << c.name;
+        EXPECT_EQ(edits, c.edits) << c.name;
     }
 }
 
