@@ -107,7 +107,8 @@ POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScrol
     textLines_.SetTag("0");
     UpdateLineNumbers(rtb_, textLines_);
     rtb_.SetEnabled(true);
-    clipboard_.Clear();
+    // The system clipboard is left as it is: emptying it here would destroy
+    // what the user copied in another program before starting the editor.
 }
 
 POLSyntax::~POLSyntax() {

@@ -29,8 +29,8 @@ public:
     static constexpr std::int32_t ScrollBarWidth = 255;
     static constexpr std::int32_t ScrollInterval = 60; // ms
 
-    // Runs the control's start-up: defaults, children placed, gutter built,
-    // the script box enabled and the clipboard emptied.
+    // Runs the control's start-up: defaults, children placed, gutter built and
+    // the script box enabled. The clipboard is not touched.
     POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScroll, Timer& timerScroll,
               Clipboard& clipboard);
     ~POLSyntax();

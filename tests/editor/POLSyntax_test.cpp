@@ -35,8 +35,9 @@ TEST(POLSyntaxStartUp, ChildrenDefaultsAndClipboard) {
     rtb.SetEnabled(false);
     POLSyntax syn(rtb, lines, bar, timer, clip);
 
-    EXPECT_EQ(clip.GetText(), "");
-    EXPECT_EQ(clip.Clears(), 1);
+    // What the user copied before starting the editor is still there.
+    EXPECT_EQ(clip.GetText(), "left over");
+    EXPECT_EQ(clip.Clears(), 0);
     EXPECT_EQ(syn.vocab().KeywordList.size(), 41u);
     EXPECT_EQ(syn.vocab().OperatorList.size(), 23u);
     EXPECT_EQ(syn.vocab().CommentList.size(), 3u);

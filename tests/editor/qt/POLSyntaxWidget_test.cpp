@@ -4,6 +4,8 @@
 
 #include "editor/qt/KeyCodes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -207,4 +209,10 @@ TEST_F(POLSyntaxWidgetTest, DisabledControlIdles) {
     EXPECT_EQ(w.TextLines().Text(), "");
     w.syntax().SetEnabled(true);
     EXPECT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 6; }));
+}
+
+TEST(POLSyntaxWidgetStartUp, LeavesTheSystemClipboardAlone) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied in another program"));
+    POLSyntaxWidget w;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied in another program"));
 }
