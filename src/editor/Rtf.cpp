@@ -2,7 +2,8 @@
 //
 // The reader understands the subset that carries text and its colour: groups
 // with group-local colour and \uc, \colortbl (an empty entry is "auto", the
-// default colour), \cfN and \plain, \par \line \tab, \'hh, \uN with its \ucN
+// default colour), \cfN and \plain, \par \line \sect \page (each a line break),
+// \cell (a tab between cells) and \row (a line break), \tab, \'hh, \uN with its \ucN
 // fallback (code points mapped to Windows-1252, '?' where it has none), the
 // control symbols \~ \- \_ \{ \} \\, a few named punctuation words (\emdash,
 // \lquote...), \bin, and our own {\*\qmlfcfN} after a \par, which carries the
@@ -417,7 +418,17 @@ private:
         if (state.dest == Dest::Skip) return;
         if (word == "cf") {
             state.cf = hasParam ? param : 0;
-        } else if (word == "par" || word == "line") {
+        } else if (word == "par" || word == "line" || word == "sect" || word == "page") {
+            EmitLineBreak();
+        } else if (word == "cell") {
+            // Cells of a row stand apart by a tab; the row's end drops the last one.
+            Emit('\t');
+            afterCell_ = out_.text.size();
+        } else if (word == "row") {
+            if (!out_.text.empty() && out_.text.size() == afterCell_ && out_.text.back() == '\t') {
+                out_.text.pop_back();
+                out_.colours.pop_back();
+            }
             EmitLineBreak();
         } else if (word == "tab") {
             Emit('\t');
@@ -469,6 +480,7 @@ private:
     bool entryHasValue_ = false;
     int skipFallback_ = 0;
     std::size_t afterHighSurrogate_ = std::string::npos; // text size just after a high surrogate's '?'
+    std::size_t afterCell_ = std::string::npos;          // text size just after a cell's tab
 };
 
 } // namespace

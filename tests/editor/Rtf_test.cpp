@@ -234,6 +234,13 @@ const ReadCase kReads[] = {
      {{"link.", kDefault}}},
     {"BinaryDataSkipped", "{\\rtf1 a{\\pict\\bin3 }{x}b\\bin2 {}c}", {{"abc", kDefault}}},
     {"PictHexSkipped", "{\\rtf1 a{\\pict\\pngblip\\picw10 89504e470d0a}b}", {{"ab", kDefault}}},
+    {"SectionAndPageBreaksEndALine",
+     "{\\rtf1 one\\sect two\\page three}",
+     {{"one\r\ntwo\r\nthree", kDefault}}},
+    {"TableCellsTabbedRowsEndALine",
+     "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\trowd\\pard\\intbl c\\cell "
+     "\\cell\\row d}",
+     {{"a\tb\r\nc\t\r\nd", kDefault}}},
     {"TextAfterDocumentIgnored", "{\\rtf1 a}tail\0"s, {{"a", kDefault}}},
     {"StrayDestinationAtDocumentLevel", "{\\rtf1\\fonttbl x\\colortbl;y\\*z}", {{"x;yz", kDefault}}},
 };
