@@ -281,23 +281,23 @@ void DocumentCommands::Export(ExportKind kind) {
 // ---- Edit menu ----
 
 void DocumentCommands::EditCopy() {
-    Guard([&] { editor_.Copy(); });
+    if (HasDocument()) Guard([&] { editor_.Copy(); });
 }
 
 void DocumentCommands::EditCut() {
-    Guard([&] { editor_.Cut(); });
+    if (HasDocument()) Guard([&] { editor_.Cut(); });
 }
 
 void DocumentCommands::EditPaste() {
-    Guard([&] { editor_.Paste(); });
+    if (HasDocument()) Guard([&] { editor_.Paste(); });
 }
 
 void DocumentCommands::EditDelete() {
-    Guard([&] { editor_.Delete(); });
+    if (HasDocument()) Guard([&] { editor_.Delete(); });
 }
 
 void DocumentCommands::EditSelectAll() {
-    Guard([&] { editor_.SelectAll(); });
+    if (HasDocument()) Guard([&] { editor_.SelectAll(); });
 }
 
 // ---- what the window shows ----
@@ -333,8 +333,17 @@ std::string DocumentCommands::Title() const {
     return title;
 }
 
+bool DocumentCommands::HasDocument() const {
+    return tabs_.GetTab() != 0;
+}
+
 void DocumentCommands::ShowTitle() {
     window_.setWindowTitle(FromLocal(Title()));
+    // Every change of the shown document ends here.
+    if (HasDocument() != hadDocument_) {
+        hadDocument_ = !hadDocument_;
+        DocumentShownChanged.Raise();
+    }
 }
 
 void DocumentCommands::Guard(const std::function<void()>& command) noexcept {

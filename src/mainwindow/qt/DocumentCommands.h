@@ -53,7 +53,8 @@ public:
     void FileDelete();
     void FileExportHtml();
     void FileExportRtf();
-    // Edit menu: the editor's own commands and nothing else.
+    // Edit menu: the editor's own commands and nothing else; with no document
+    // shown they do nothing.
     void EditCopy();
     void EditCut();
     void EditPaste();
@@ -68,6 +69,12 @@ public:
     // document in turn. Cancel, or a save that fails or is cancelled at its
     // dialog, sets `cancel` and keeps the window open.
     void QueryUnload(bool& cancel);
+
+    // True while a document is shown: the document, Edit and Search commands need one.
+    bool HasDocument() const;
+    // Raised when a document comes into the editor with none shown before, or
+    // the last one leaves it; the window enables those commands then.
+    Event<> DocumentShownChanged;
 
     // The window title for the shown document: the product caption alone while
     // none is shown.
@@ -109,6 +116,7 @@ private:
     QWidget& window_;
     DocumentPrompts& prompts_;
     std::vector<Connection> connections_;
+    bool hadDocument_ = false;
     // > 0 while a document is being put into the editor: the box's Change is no edit then.
     int loading_ = 0;
 };

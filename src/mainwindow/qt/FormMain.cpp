@@ -235,6 +235,18 @@ void FormMain::ConnectMenus() {
     for (const auto& [item, command] : commands)
         connect(item, &QAction::triggered, this, [d, command = command] { (d->*command)(); });
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    documentShown_ = d->DocumentShownChanged.Connect([this] { EnableDocumentCommands(); });
+    EnableDocumentCommands();
+}
+
+void FormMain::EnableDocumentCommands() {
+    const bool on = documents_->HasDocument();
+    for (QAction* item : {mnuFileSave, mnuFileSaveAs, mnuFileExportHtml, mnuFileExportRtf, mnuFileDelete})
+        item->setEnabled(on);
+    for (QMenu* menu : {mnuEdit, mnuSearch, mnuTextBoxMenu})
+        for (QAction* item : menu->actions())
+            item->setEnabled(on);
+    mnuCompileThis->setEnabled(on);
 }
 
 void FormMain::PlaceChildren() {

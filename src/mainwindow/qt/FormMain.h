@@ -2,6 +2,7 @@
 // runs.
 #pragma once
 
+#include "base/Event.h"
 #include "base/GuardedSteps.h"
 
 #include <QMainWindow>
@@ -120,6 +121,8 @@ private:
     void BuildMenus();
     void ConnectMenus();
     void PlaceChildren();
+    // The commands that work on the shown document are enabled only while there is one.
+    void EnableDocumentCommands();
 
     QWidget* designArea_ = nullptr;
     POLSyntaxWidget* editor_ = nullptr;
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<DocumentCommands> documents_;
     std::string commandLine_;
     bool shutDownRun_ = false;
+    Connection documentShown_;
 };
 
 } // namespace qm

@@ -12,7 +12,9 @@
 #include "mainwindow/qt/StatusBar.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -641,6 +643,51 @@ TEST_F(DocumentCommandsTest, EditCommandsWorkOnTheEditor) {
     EXPECT_EQ(Box().Text(), "");
     form->mnuEditPaste->trigger();
     EXPECT_EQ(Box().Text(), "abcabc");
+}
+
+TEST_F(DocumentCommandsTest, WithNoDocumentTheDocumentCommandsAreDisabledAndDoNothing) {
+    QAction* const needADocument[] = {
+        form->mnuFileSave,
+        form->mnuFileSaveAs,
+        form->mnuFileExportHtml,
+        form->mnuFileExportRtf,
+        form->mnuFileDelete,
+        form->mnuEditCopy,
+        form->mnuEditCut,
+        form->mnuEditPaste,
+        form->mnuEditDelete,
+        form->mnuEditSelectAll,
+        form->mnuSearchFind,
+        form->mnuSearchReplace,
+        form->mnuCompileThis,
+        form->mnuTextBoxMenuCut,
+        form->mnuTextBoxMenuCopy,
+        form->mnuTextBoxMenuPaste,
+        form->mnuTextBoxMenuAddFunction,
+    };
+    const auto expectEnabled = [&](bool on) {
+        for (QAction* item : needADocument)
+            EXPECT_EQ(item->isEnabled(), on) << item->objectName().toStdString();
+        // These need no document.
+        EXPECT_TRUE(form->mnuFileNew->isEnabled());
+        EXPECT_TRUE(form->mnuFileOpen->isEnabled());
+        EXPECT_TRUE(form->mnuCompileAll->isEnabled());
+    };
+    expectEnabled(false);
+    // Reached another way (a toolbar button, say), a command still does nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    form->Documents().EditPaste();
+    form->Documents().EditSelectAll();
+    form->Documents().EditCut();
+    ExpectNoDocument();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("pasted"));
+
+    OpenNew("a.src", "alpha\n");
+    expectEnabled(true);
+    form->mnuFileDelete->trigger();
+    expectEnabled(false);
+    New();
+    expectEnabled(true);
 }
 
 TEST_F(DocumentCommandsTest, ExportWritesTheShownTextColouredAsAFreshlyOpenedFile) {
