@@ -31,13 +31,6 @@ qm::Vocabulary VocabularyWith(std::size_t functions) {
     return v;
 }
 
-// The chunk CheckSyntax takes for a span: e - r + 1 characters of Text + CR LF from r, then CR LF.
-std::string ChunkOf(const qm::RichTextBox& box, const qm::ColourSpan& span) {
-    std::string chunk = box.TextRange(span.r - 1, span.e - span.r + 1);
-    if (span.e > box.TextLength()) chunk += '\r';
-    return chunk + "\r\n";
-}
-
 void SetRates(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
     // Seconds per gigabyte read as milliseconds per megabyte.
@@ -56,10 +49,8 @@ void BM_WholeDocument(benchmark::State& state) {
         box.SetText(text);
         box.SetSelStart(box.TextLength());
         const qm::ColourSpan span = qm::SpanToRecolour(box, 0);
-        box.SetSelStart(span.r - 1);
-        box.SetSelLength(span.e - span.r + 1);
-        box.SetSelColor(v.RGB_NORMAL);
-        engine.ColorText(box, ChunkOf(box, span), span.r, v);
+        box.PaintRange(span.start, span.Length(), v.RGB_NORMAL);
+        engine.ColorText(box, span, box.TextRange(span.start, span.Length()), v);
         benchmark::DoNotOptimize(box.Colours().data());
     }
     SetRates(state, text.size());
@@ -78,10 +69,10 @@ void BM_ColorTextOnly(benchmark::State& state) {
     const qm::Vocabulary v = VocabularyWith(std::size_t(state.range(1)));
     qm::HeadlessTextBox box;
     box.SetText(text);
-    const std::string chunk = text + "\r\n";
+    const qm::ColourSpan span{0, box.TextLength(), false};
     qm::ColourEngine engine;
     for (auto _ : state) {
-        engine.ColorText(box, chunk, 1, v);
+        engine.ColorText(box, span, text, v);
         benchmark::DoNotOptimize(box.Colours().data());
     }
     SetRates(state, text.size());
@@ -124,10 +115,8 @@ void BM_Keystroke(benchmark::State& state) {
     for (auto _ : state) {
         box.SetSelStart(caret);
         const qm::ColourSpan span = qm::SpanToRecolour(box, caret);
-        box.SetSelStart(span.r - 1);
-        box.SetSelLength(span.e - span.r + 1);
-        box.SetSelColor(v.RGB_NORMAL);
-        engine.ColorText(box, ChunkOf(box, span), span.r, v);
+        box.PaintRange(span.start, span.Length(), v.RGB_NORMAL);
+        engine.ColorText(box, span, box.TextRange(span.start, span.Length()), v);
         benchmark::DoNotOptimize(box.Colours().data());
     }
 }

@@ -17,35 +17,39 @@
 namespace qm {
 
 ColourSpan SpanToRecolour(const RichTextBox& box, std::int32_t lastCaret) {
-    // Positions below are 1-based in s = Text + CR LF; the box answers in
-    // 0-based positions of Text. The CR LF pairs of s are those of Text plus the
-    // appended one at T + 1 (a CR ending Text is followed by CR, never by LF).
-    const std::int32_t T = box.TextLength();
-    const std::int32_t c = box.SelStart();
-    const std::int32_t a = lastCaret < c ? lastCaret : c;
-    const std::int32_t b = lastCaret < c ? c : lastCaret;
+    // The rule reads the text followed by a CR LF; the box answers in positions
+    // of the text alone. The CR LF pairs of that reading are the text's own
+    // and the appended one at textLength (a CR ending the text is followed by
+    // CR, never by LF).
+    const std::int32_t textLength = box.TextLength();
+    const std::int32_t caret = box.SelStart();
+    const std::int32_t low = std::min(lastCaret, caret);
+    const std::int32_t high = std::max(lastCaret, caret);
 
     ColourSpan span;
-    // r: behind the last CR LF lying wholly within the first a - 1 characters,
-    // i.e. one that starts at 0-based a - 3 or before. As a <= c <= T, the
-    // appended pair never qualifies.
-    if (a >= 2) {
-        std::int32_t start = box.LineStartOf(a - 1);
+    // The start: behind the last CR LF lying wholly before position low - 1,
+    // i.e. one that starts at low - 3 or before; a caret at the very start of
+    // a line thus brings the line before it in. As low <= caret <= textLength,
+    // the appended pair never qualifies.
+    if (low >= 2) {
+        span.start = box.LineStartOf(low - 1);
         // A box that counts a position between CR and LF to the following line
-        // answers a here; the pair at a - 2 does not lie within a - 1 characters.
-        if (start > a - 1) start = box.LineStartOf(a - 2);
-        span.r = start + 1;
+        // answers low here; the pair at low - 2 does not lie before low - 1.
+        if (span.start > low - 1) span.start = box.LineStartOf(low - 2);
     }
-    // e: a CR LF begins at or after b + 1 exactly when b <= T (the appended pair
-    // begins at T + 1); then the first pair at or after c + 1 ends the range.
-    if (b > T) {
-        span.e = T + 1;
+    // The end: a CR LF begins at or after high exactly when high <= textLength
+    // (the appended pair begins at textLength); then the first pair at or after
+    // the caret ends the span, else the span runs into the appended CR.
+    if (high > textLength) {
+        span.end = textLength;
+        span.pastEnd = true;
     } else {
-        std::int32_t cr = box.LineEndOf(c);
-        // c between CR and LF: that pair begins before c + 1, the next one counts.
-        if (cr < c) cr = box.LineEndOf(c + 1);
-        span.e = cr;
+        std::int32_t cr = box.LineEndOf(caret);
+        // The caret between CR and LF: that pair begins before it, the next one counts.
+        if (cr < caret) cr = box.LineEndOf(caret + 1);
+        span.end = cr;
     }
+    span.end = std::max(span.end, span.start);
     return span;
 }
 
@@ -175,6 +179,7 @@ struct ColourEngine::Matchers {
     };
     std::vector<Run> runs; // the first runCount hold the runs; grown, never shrunk
     std::size_t runCount = 0;
+    std::string chunk; // the lines and the break after them
 
     void Build(const Vocabulary& v);
     void Classify(std::string_view chunk);
@@ -275,10 +280,10 @@ void ColourEngine::Matchers::Build(const Vocabulary& v) {
 // operators painted, and the bitmaps the other passes walk instead of
 // searching the text again.
 void ColourEngine::Matchers::Classify(std::string_view chunk) {
-    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
-    const std::size_t n = chunk.size();
+    const auto* text = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t size = chunk.size();
     std::uint8_t* own = owner.data();
-    const std::size_t blocks = (n + 63) / 64;
+    const std::size_t blocks = (size + 63) / 64;
     words.resize(blocks);
     starts.resize(blocks);
     // A copy of our own, so that the stores into owner cannot be taken to change it.
@@ -286,25 +291,25 @@ void ColourEngine::Matchers::Classify(std::string_view chunk) {
     constexpr std::uint64_t passBits = 0x0101010101010101ull * PassBits;
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t first = 64 * b;
-        const std::size_t count = std::min<std::size_t>(64, n - first);
+        const std::size_t count = std::min<std::size_t>(64, size - first);
         std::uint64_t word = 0, start = 0;
         for (std::size_t k = 0; k < count; k += 8) {
-            std::uint64_t f = 0;
-            const unsigned char* at = c + first + k;
+            std::uint64_t classes = 0;
+            const unsigned char* at = text + first + k;
             if (count - k >= 8) {
-                f = std::uint64_t(table[at[0]]) | std::uint64_t(table[at[1]]) << 8 |
-                    std::uint64_t(table[at[2]]) << 16 | std::uint64_t(table[at[3]]) << 24 |
-                    std::uint64_t(table[at[4]]) << 32 | std::uint64_t(table[at[5]]) << 40 |
-                    std::uint64_t(table[at[6]]) << 48 | std::uint64_t(table[at[7]]) << 56;
+                classes = std::uint64_t(table[at[0]]) | std::uint64_t(table[at[1]]) << 8 |
+                          std::uint64_t(table[at[2]]) << 16 | std::uint64_t(table[at[3]]) << 24 |
+                          std::uint64_t(table[at[4]]) << 32 | std::uint64_t(table[at[5]]) << 40 |
+                          std::uint64_t(table[at[6]]) << 48 | std::uint64_t(table[at[7]]) << 56;
             } else {
                 // Past the chunk's end: padding that classifies as nothing.
                 for (std::size_t j = 0; j < count - k; ++j)
-                    f |= std::uint64_t(table[at[j]]) << (8 * j);
+                    classes |= std::uint64_t(table[at[j]]) << (8 * j);
             }
-            const std::uint64_t ops = f & passBits;
+            const std::uint64_t ops = classes & passBits;
             std::memcpy(own + first + k, &ops, sizeof ops); // owner has room behind the chunk
-            word |= GatherBit(f, WordFlag) << k;
-            start |= GatherBit(f, StartFlag) << k;
+            word |= GatherBit(classes, WordFlag) << k;
+            start |= GatherBit(classes, StartFlag) << k;
         }
         words[b] = word;
         starts[b] = start;
@@ -313,17 +318,17 @@ void ColourEngine::Matchers::Classify(std::string_view chunk) {
 
 void ColourEngine::Matchers::ReservedWords(std::string_view chunk) {
     if (keywords.Empty()) return;
-    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
-    const std::size_t n = chunk.size();
+    const auto* text = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t size = chunk.size();
     std::uint8_t* own = owner.data();
     const auto run = [&](std::size_t from, std::size_t to) {
         const std::size_t len = to - from;
         // Most runs are names that no reserved word begins and ends like and
         // has the length of; one branch for the three tests.
-        const std::uint64_t fits = (keywordLengths[c[from]] >> std::min<std::size_t>(len, 63)) &
-                                   (keywordLasts[c[from]] >> (FoldAscii(c[to - 1]) & 63));
+        const std::uint64_t fits = (keywordLengths[text[from]] >> std::min<std::size_t>(len, 63)) &
+                                   (keywordLasts[text[from]] >> (FoldAscii(text[to - 1]) & 63));
         if ((fits & 1u) == 0) return;
-        keywords.Walk(c, std::ptrdiff_t(from), 1, len, [&](int, std::size_t got) {
+        keywords.Walk(text, std::ptrdiff_t(from), 1, len, [&](int, std::size_t got) {
             if (got == len) Raise(own, from, to, Reserved);
         });
     };
@@ -345,7 +350,7 @@ void ColourEngine::Matchers::ReservedWords(std::string_view chunk) {
             inRun = !inRun;
         }
     }
-    if (inRun) run(from, n);
+    if (inRun) run(from, size);
 }
 
 bool ColourEngine::Matchers::Found(const unsigned char* text, std::size_t at, const Name& name) {
@@ -376,19 +381,21 @@ void ColourEngine::Matchers::Functions(std::string_view chunk) {
     if (functions.Empty()) return;
     for (Memo& m : memos)
         m.valid = false;
-    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
+    const auto* text = reinterpret_cast<const unsigned char*>(chunk.data());
     std::uint8_t* own = owner.data();
-    for (std::size_t x = chunk.find('('); x != std::string_view::npos; x = chunk.find('(', x + 1)) {
-        functions.Walk(c, std::ptrdiff_t(x) - 1, -1, x, [&](int id, std::size_t len) {
-            if (Found(c, x - len, functionNames[std::size_t(id)])) Raise(own, x - len, x, Function);
+    for (std::size_t paren = chunk.find('('); paren != std::string_view::npos;
+         paren = chunk.find('(', paren + 1)) {
+        functions.Walk(text, std::ptrdiff_t(paren) - 1, -1, paren, [&](int id, std::size_t len) {
+            if (Found(text, paren - len, functionNames[std::size_t(id)]))
+                Raise(own, paren - len, paren, Function);
         });
     }
 }
 
 void ColourEngine::Matchers::General(std::string_view chunk) {
     if (general.Empty()) return;
-    const auto* c = reinterpret_cast<const unsigned char*>(chunk.data());
-    const std::size_t n = chunk.size();
+    const auto* text = reinterpret_cast<const unsigned char*>(chunk.data());
+    const std::size_t size = chunk.size();
     std::uint8_t* own = owner.data();
     constexpr std::size_t never = std::numeric_limits<std::size_t>::max();
     // Each entry's search resumes behind its last match: an occurrence starting
@@ -402,18 +409,18 @@ void ColourEngine::Matchers::General(std::string_view chunk) {
         switch (pass) {
         case Reserved:
             next = end;
-            if ((from == 0 || !IsWordChar(c[from - 1])) && (end >= n || !IsWordChar(c[end])))
+            if ((from == 0 || !IsWordChar(text[from - 1])) && (end >= size || !IsWordChar(text[end])))
                 Raise(own, from, end, pass);
             break;
         case LineComment: {
             // Up to the line's CR, and the search goes on from that CR.
-            const void* cr = std::memchr(c + from + 1, '\r', n - from - 1);
+            const void* cr = std::memchr(text + from + 1, '\r', size - from - 1);
             if (cr == nullptr) {
                 next = never;
             } else {
-                const auto q = std::size_t(static_cast<const unsigned char*>(cr) - c);
-                Raise(own, from, q, pass);
-                next = q;
+                const auto crAt = std::size_t(static_cast<const unsigned char*>(cr) - text);
+                Raise(own, from, crAt, pass);
+                next = crAt;
             }
             break;
         }
@@ -431,23 +438,23 @@ void ColourEngine::Matchers::General(std::string_view chunk) {
     };
     // From the root the automaton only leaves at a start byte; where it comes
     // back, the next start byte is looked up in the bitmap.
-    for (std::size_t i = NextBit(starts, 0, n); i < n; i = NextBit(starts, i, n))
+    for (std::size_t i = NextBit(starts, 0, size); i < size; i = NextBit(starts, i, size))
         i = general.Run(chunk, i, onMatch);
 }
 
 void ColourEngine::Matchers::Strings(std::string_view chunk) {
     std::uint8_t* own = owner.data();
-    std::size_t p = chunk.find('"');
-    while (p != std::string_view::npos) {
-        const std::size_t q = chunk.find('"', p + 1);
-        if (q == std::string_view::npos) {
+    std::size_t open = chunk.find('"');
+    while (open != std::string_view::npos) {
+        const std::size_t close = chunk.find('"', open + 1);
+        if (close == std::string_view::npos) {
             // Left open: through the CR of its line, and no string after it is looked for.
-            const std::size_t crlf = chunk.find("\r\n", p + 1);
-            if (crlf != std::string_view::npos) Raise(own, p, crlf + 1, String);
+            const std::size_t crlf = chunk.find("\r\n", open + 1);
+            if (crlf != std::string_view::npos) Raise(own, open, crlf + 1, String);
             return;
         }
-        Raise(own, p, q + 1, String);
-        p = chunk.find('"', q + 1);
+        Raise(own, open, close + 1, String);
+        open = chunk.find('"', close + 1);
     }
 }
 
@@ -492,38 +499,41 @@ ColourEngine::Matchers& ColourEngine::MatchersFor(const Vocabulary& vocab) {
     return m;
 }
 
-void ColourEngine::ColorText(RichTextBox& box, std::string_view chunk, std::int32_t base,
+void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::string_view lines,
                              const Vocabulary& vocab) {
     Matchers& m = MatchersFor(vocab);
-    const std::size_t n = chunk.size();
+    // The passes read the lines with the break that follows them, so a string
+    // left open or a line comment ends at a CR on every line alike.
+    std::string& chunk = m.chunk;
+    chunk.assign(lines);
+    if (span.pastEnd) chunk += '\r';
+    chunk += "\r\n";
+    const std::size_t size = chunk.size();
     // One slot past the chunk (a one-character block marker matched at the
     // chunk's last byte still paints two), and room for reading 64 at a time.
-    m.owner.resize(n + 80);
-    std::fill(m.owner.begin() + std::ptrdiff_t(n), m.owner.end(), None);
+    m.owner.resize(size + 80);
+    std::fill(m.owner.begin() + std::ptrdiff_t(size), m.owner.end(), None);
     m.Classify(chunk);
     m.ReservedWords(chunk);
     m.Functions(chunk);
     m.General(chunk);
     m.Strings(chunk);
-    m.CollectRuns(n + 1);
+    m.CollectRuns(size + 1);
 
     const std::array<Colour, 8> colourOf = {vocab.RGB_NORMAL,    vocab.RGB_RESERVED, vocab.RGB_FUNCTIONS,
                                             vocab.RGB_OPERATORS, vocab.RGB_STRING,   vocab.RGB_COMMENT,
                                             vocab.RGB_COMMENT,   vocab.RGB_COMMENT};
     // Characters no pass painted keep whatever colour they have; touching runs
-    // that come out in one colour share a selection.
+    // that come out in one colour are painted as one.
     std::size_t paints = 0;
-    const auto paint = [&](std::size_t from, std::size_t to, Colour colour) {
-        box.PaintRange(base - 1 + std::int32_t(from), std::int32_t(to - from), colour);
-        ++paints;
-    };
     for (std::size_t k = 0; k < m.runCount;) {
         const Colour colour = colourOf[m.runs[k].pass];
         const std::size_t from = m.runs[k].from;
         std::size_t to = m.runs[k].to;
         for (++k; k < m.runCount && m.runs[k].from == to && colourOf[m.runs[k].pass] == colour; ++k)
             to = m.runs[k].to;
-        paint(from, to, colour);
+        box.PaintRange(span.start + std::int32_t(from), std::int32_t(to - from), colour);
+        ++paints;
     }
     lastPaints_ = paints;
 }

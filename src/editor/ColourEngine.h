@@ -11,11 +11,15 @@
 
 namespace qm {
 
-// The whole lines to recolour after a change, as 1-based positions r..e
-// (inclusive) of the text with a CR LF appended. e < r means nothing to do.
+// The whole lines to recolour after a change: box positions start..end-1.
+// The colouring reads the text as followed by a CR LF of its own; pastEnd says
+// that the span takes in the CR of that pair too, which happens when the caret
+// recorded after the last colouring lies beyond the end of the text.
 struct ColourSpan {
-    std::int32_t r = 1;
-    std::int32_t e = 0;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    bool pastEnd = false;
+    std::int32_t Length() const { return end - start; }
 };
 
 // The span between the caret recorded after the last colouring and the caret
@@ -27,12 +31,14 @@ public:
     ColourEngine();
     ~ColourEngine();
 
-    // Colours chunk (whole lines, each ending in CR LF) inside box, chunk
-    // position 1 being box position base - 1, with the seven passes over the
-    // word lists and colours of vocab. A later pass paints over an earlier one;
-    // characters no pass paints keep the colour they have. base is at least 1,
-    // as the span's r always is.
-    void ColorText(RichTextBox& box, std::string_view chunk, std::int32_t base, const Vocabulary& vocab);
+    // Colours the lines of span inside box with the seven passes over the word
+    // lists and colours of vocab; lines holds the span's bytes (span.Length()
+    // of them, the last line without its line break). They are matched as
+    // followed by CR LF (CR CR LF when span.pastEnd), the lines' own break or
+    // the one the colouring appends to the text. A later pass paints over an
+    // earlier one; characters no pass paints keep the colour they have, and
+    // what would fall beyond the box's text is not painted.
+    void ColorText(RichTextBox& box, const ColourSpan& span, std::string_view lines, const Vocabulary& vocab);
 
     // Runs painted (PaintRange each) by the last ColorText; touching matches
     // that end up in one colour share one.

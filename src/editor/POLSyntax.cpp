@@ -45,20 +45,6 @@ private:
     bool paused_ = false;
 };
 
-// The length characters from 1-based position r of the text with a CR LF
-// appended, then CR LF. Only the span is read from the box; the range may run
-// one character into the appended pair, which exists nowhere but here.
-std::string ChunkOf(const RichTextBox& box, std::int32_t r, std::int32_t length) {
-    const std::int32_t textLength = box.TextLength();
-    const std::int32_t from = r - 1;
-    const std::int32_t inBox = std::clamp(textLength - from, 0, length);
-    std::string chunk = box.TextRange(from, inBox);
-    for (std::int32_t k = std::max(from, textLength); k < from + length && k < textLength + 2; ++k)
-        chunk += k == textLength ? '\r' : '\n';
-    chunk += "\r\n";
-    return chunk;
-}
-
 } // namespace
 
 POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScroll, Timer& timerScroll,
@@ -136,10 +122,9 @@ void POLSyntax::OnChange() {
 void POLSyntax::CheckSyntax() {
     ColouringScope scope(rtb_);
     const ColourSpan span = SpanToRecolour(rtb_, LastCaret);
-    const std::int32_t length = std::max(0, span.e - span.r + 1);
     scope.PausePainting();
-    Clear(span.r - 1, length);
-    engine_.ColorText(rtb_, ChunkOf(rtb_, span.r, length), span.r, vocab_);
+    Clear(span.start, span.Length());
+    engine_.ColorText(rtb_, span, rtb_.TextRange(span.start, span.Length()), vocab_);
 }
 
 void POLSyntax::Clear(std::int32_t Start, std::int32_t lenght) {

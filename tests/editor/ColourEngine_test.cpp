@@ -100,8 +100,9 @@ TEST(ColourEngine, ColoursEdgeCasesLikeTheLiteralPasses) {
 TEST(ColourEngine, EmptyTextGivesAnEmptySpanAndPaintsNothing) {
     HeadlessTextBox box;
     const ColourSpan span = qm::SpanToRecolour(box, 0);
-    EXPECT_EQ(span.r, 1);
-    EXPECT_EQ(span.e, 0);
+    EXPECT_EQ(span.start, 0);
+    EXPECT_EQ(span.end, 0);
+    EXPECT_FALSE(span.pastEnd);
     const Vocabulary v = DefaultVocabulary();
     ColourEngine engine;
     OpenDocument(box, "", v, &engine);
@@ -132,9 +133,11 @@ TEST(ColourEngine, SpanCoversTheLinesBetweenBothCarets) {
         box.SetText(text);
         box.SetSelStart(c.caret);
         const ColourSpan span = qm::SpanToRecolour(box, c.lastCaret);
-        EXPECT_EQ(span.r, c.r) << c.what;
-        EXPECT_EQ(span.e, c.e) << c.what;
-        const ColourSpan literal = qm::reference::Span(text, c.lastCaret, c.caret);
+        const ColourSpan want = qm::reference::ToSpan({c.r, c.e}, box.TextLength());
+        EXPECT_EQ(span.start, want.start) << c.what;
+        EXPECT_EQ(span.end, want.end) << c.what;
+        EXPECT_EQ(span.pastEnd, want.pastEnd) << c.what;
+        const qm::reference::LiteralSpan literal = qm::reference::Span(text, c.lastCaret, c.caret);
         EXPECT_EQ(literal.r, c.r) << c.what << " (reference)";
         EXPECT_EQ(literal.e, c.e) << c.what << " (reference)";
     }
@@ -167,8 +170,9 @@ TEST(ColourEngine, ADeletionLeavingTheLastCaretBeyondTheEndRecoloursToTheEnd) {
     box.SetSelLength(6);
     box.SetSelText(""); // the last line and its break go; the caret stays at 10, the new end
     const ColourSpan span = qm::SpanToRecolour(box, lastCaret);
-    EXPECT_EQ(span.r, 7);
-    EXPECT_EQ(span.e, 11);
+    EXPECT_EQ(span.start, 6);
+    EXPECT_EQ(span.end, 10);
+    EXPECT_TRUE(span.pastEnd) << "the literal range ends at 11, the CR appended to the text";
     ColourEngine engine;
     Recolour(box, lastCaret, v, &engine);
     EXPECT_EQ(Styled(box, v), "{S}if a\n{R}if{N} b");
@@ -343,12 +347,16 @@ TEST(ColourEngine, SpanMatchesTheLiteralStepsOnRandomTexts) {
         for (int k = 0; k < 20; ++k) {
             const std::int32_t caret = gen.Uniform(0, T);
             const std::int32_t lastCaret = gen.Chance(10) ? T + gen.Uniform(1, 5) : gen.Uniform(0, T);
-            const ColourSpan want = qm::reference::Span(text, lastCaret, caret);
+            const ColourSpan want = qm::reference::ToSpan(qm::reference::Span(text, lastCaret, caret), T);
             for (HeadlessTextBox* b : {&box, static_cast<HeadlessTextBox*>(&other)}) {
                 b->SetSelStart(caret);
                 const ColourSpan got = qm::SpanToRecolour(*b, lastCaret);
-                ASSERT_EQ(got.r, want.r) << "text [" << text << "] last " << lastCaret << " caret " << caret;
-                ASSERT_EQ(got.e, want.e) << "text [" << text << "] last " << lastCaret << " caret " << caret;
+                ASSERT_EQ(got.start, want.start)
+                    << "text [" << text << "] last " << lastCaret << " caret " << caret;
+                ASSERT_EQ(got.end, want.end)
+                    << "text [" << text << "] last " << lastCaret << " caret " << caret;
+                ASSERT_EQ(got.pastEnd, want.pastEnd)
+                    << "text [" << text << "] last " << lastCaret << " caret " << caret;
             }
         }
     }
@@ -400,8 +408,11 @@ TEST(ColourEngine, ColoursLikeTheLiteralPassesOnChunksThatOverhangTheBox) {
         fast.SetText(text);
         literal.SetText(text);
         const std::int32_t base = gen.Uniform(1, 4);
+        // The engine is handed the lines without the break the chunk ends in.
+        const std::string_view lines = std::string_view(chunk).substr(0, chunk.size() - 2);
+        const ColourSpan span{base - 1, base - 1 + std::int32_t(lines.size()), false};
         ColourEngine engine;
-        engine.ColorText(fast, chunk, base, v);
+        engine.ColorText(fast, span, lines, v);
         qm::reference::ColorText(literal, chunk, base, v);
         ASSERT_EQ(fast.Colours(), literal.Colours())
             << "comments [" << v.STR_Commentarios() << "] chunk [" << chunk << "] base " << base;

@@ -6,6 +6,7 @@
 #include "editor/HeadlessTextBox.h"
 #include "editor/Vocabulary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -109,8 +110,25 @@ inline void ColorText(RichTextBox& box, std::string_view chunk, std::int32_t bas
     }
 }
 
+// The range of CheckSyntax: 1-based positions r..e (inclusive) of the text
+// with a CR LF appended; e < r means nothing to do.
+struct LiteralSpan {
+    std::int32_t r = 1;
+    std::int32_t e = 0;
+};
+
+// The same range as the engine states it: 0-based and half-open within the
+// text, pastEnd when it runs into the appended CR.
+inline ColourSpan ToSpan(const LiteralSpan& literal, std::int32_t textLength) {
+    ColourSpan span;
+    span.start = literal.r - 1;
+    span.end = std::max(span.start, std::min(literal.e, textLength));
+    span.pastEnd = literal.e > textLength;
+    return span;
+}
+
 // Steps 2 to 4 of CheckSyntax on the whole text.
-inline ColourSpan Span(std::string_view text, std::int32_t lastCaret, std::int32_t caret) {
+inline LiteralSpan Span(std::string_view text, std::int32_t lastCaret, std::int32_t caret) {
     const std::string s = std::string(text) + "\r\n";
     const auto T = std::int32_t(text.size());
     const std::int32_t c = caret;
@@ -122,7 +140,7 @@ inline ColourSpan Span(std::string_view text, std::int32_t lastCaret, std::int32
         a = c;
         b = lastCaret;
     }
-    ColourSpan span;
+    LiteralSpan span;
     span.r = 1;
     if (a >= 2) {
         const std::string_view head = std::string_view(s).substr(0, std::size_t(a - 1));
@@ -137,11 +155,21 @@ inline ColourSpan Span(std::string_view text, std::int32_t lastCaret, std::int32
 }
 
 // The chunk CheckSyntax hands to ColorText for a span of text.
-inline std::string Chunk(std::string_view text, const ColourSpan& span) {
+inline std::string Chunk(std::string_view text, const LiteralSpan& span) {
     const std::string s = std::string(text) + "\r\n";
     std::string chunk;
     if (span.e >= span.r) chunk = s.substr(std::size_t(span.r) - 1, std::size_t(span.e - span.r + 1));
     return chunk + "\r\n";
+}
+
+// Clear of CheckSyntax step 6.
+inline void Clear(RichTextBox& box, const LiteralSpan& span, Colour normal) {
+    const std::int32_t caret = box.SelStart();
+    box.SetSelStart(span.r - 1);
+    box.SetSelLength(span.e - span.r + 1);
+    box.SetSelColor(normal);
+    box.SetSelStart(caret);
+    box.SetSelLength(0);
 }
 
 } // namespace qm::reference

@@ -59,27 +59,22 @@ inline std::string Join(const std::vector<std::string>& items, std::string_view 
     return out;
 }
 
-// Clear of CheckSyntax step 6.
-inline void ClearSpan(RichTextBox& box, const ColourSpan& span, Colour normal) {
-    const std::int32_t caret = box.SelStart();
-    box.SetSelStart(span.r - 1);
-    box.SetSelLength(span.e - span.r + 1);
-    box.SetSelColor(normal);
-    box.SetSelStart(caret);
-    box.SetSelLength(0);
-}
-
-// CheckSyntax steps 2 to 7 with the caret where the box has it.
+// CheckSyntax steps 2 to 7 with the caret where the box has it: the engine's
+// span and passes, or with a null engine the literal ones.
 inline void Recolour(HeadlessTextBox& box, std::int32_t lastCaret, const Vocabulary& v,
                      ColourEngine* engine) {
-    const ColourSpan span =
-        engine ? SpanToRecolour(box, lastCaret) : reference::Span(box.Text(), lastCaret, box.SelStart());
-    ClearSpan(box, span, v.RGB_NORMAL);
-    const std::string chunk = reference::Chunk(box.Text(), span);
-    if (engine)
-        engine->ColorText(box, chunk, span.r, v);
-    else
-        reference::ColorText(box, chunk, span.r, v);
+    if (engine) {
+        const ColourSpan span = SpanToRecolour(box, lastCaret);
+        const std::int32_t caret = box.SelStart();
+        box.PaintRange(span.start, span.Length(), v.RGB_NORMAL);
+        box.SetSelStart(caret);
+        box.SetSelLength(0);
+        engine->ColorText(box, span, box.TextRange(span.start, span.Length()), v);
+    } else {
+        const reference::LiteralSpan span = reference::Span(box.Text(), lastCaret, box.SelStart());
+        reference::Clear(box, span, v.RGB_NORMAL);
+        reference::ColorText(box, reference::Chunk(box.Text(), span), span.r, v);
+    }
 }
 
 // A freshly opened document: the text loaded (caret at 0, recorded as the last
