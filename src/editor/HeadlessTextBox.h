@@ -54,6 +54,11 @@ public:
     std::int32_t LineStartOf(std::int32_t pos) const override;
     std::int32_t LineEndOf(std::int32_t pos) const override;
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
+    // Every character is CharWidth wide: 105 twips, 7 pixels at 96 dots per inch.
+    static constexpr std::int32_t CharWidth = 105;
+    std::int32_t TextWidth(std::string_view text) const override {
+        return std::int32_t(text.size()) * CharWidth;
+    }
 
     // What a test looks at.
     Colour ColorAt(std::int32_t pos) const { return colours_.at(std::size_t(pos)); }

@@ -24,6 +24,7 @@ public:
     // Design places and settings of the children, in twips.
     static constexpr std::int32_t DesignWidth = 8820;
     static constexpr std::int32_t DesignHeight = 6690;
+    // The gutter's design width, its least: it grows to fit the widest number.
     static constexpr std::int32_t GutterWidth = 615;
     // The bar's design width, kept on every resize.
     static constexpr std::int32_t ScrollBarWidth = 255;
@@ -91,6 +92,10 @@ public:
 private:
     void OnChange();
     std::int32_t UpdateLineNumbers(RichTextBox& source, RichTextBox& gutter);
+    // Widens (or narrows back) the gutter to show the number of the last of
+    // n + 1 lines whole; the script box gives up the room.
+    void FitGutter(std::int32_t n);
+    void PlaceBoxes();
     void Signal(const char* name);
 
     RichTextBox& rtb_;
@@ -100,6 +105,9 @@ private:
     Clipboard& clipboard_;
     Vocabulary vocab_;
     ColourEngine engine_;
+    std::int32_t gutterWidth_ = GutterWidth;
+    // The inner width given by the last Resize; none before the first.
+    std::int32_t scaleWidth_ = -1;
     // What the box's scroll positions were divided by to fit the bar.
     std::int32_t barScale_ = 1;
     Connection boxChange_;

@@ -51,10 +51,29 @@ std::int32_t POLSyntax::UpdateLineNumbers(RichTextBox& source, RichTextBox& gutt
     gutter.SetText("");
     gutter.SetText(Numbers(n));
     gutter.SetTag(std::to_string(n));
+    FitGutter(n);
     gutter.SetRedraw(true);
     gutter.Refresh();
     gutter.SetVisible(true);
     return n;
+}
+
+void POLSyntax::FitGutter(std::int32_t n) {
+    // Digits are alike in width in the fonts a gutter uses: as many zeros as the
+    // last number has digits stand for the widest number.
+    const std::string widest(std::to_string(std::max(n + 1, 1)).size(), '0');
+    const std::int32_t width = std::max(GutterWidth, textLines_.TextWidth(widest));
+    if (width == gutterWidth_) return;
+    gutterWidth_ = width;
+    PlaceBoxes();
+}
+
+void POLSyntax::PlaceBoxes() {
+    // The script box stands 15 twips right of the gutter and keeps its right edge.
+    const std::int32_t extra = gutterWidth_ - GutterWidth;
+    textLines_.SetWidth(gutterWidth_);
+    rtb_.SetLeft(630 + extra);
+    if (scaleWidth_ >= 0) rtb_.SetWidth(std::max(0, scaleWidth_ - 650 - extra));
 }
 
 void POLSyntax::OnTimer() {
@@ -109,7 +128,8 @@ void POLSyntax::Resize(std::int32_t scaleWidth, std::int32_t scaleHeight) {
     // A control squeezed below its margins gives its children no room rather
     // than a negative size.
     const auto room = [](std::int32_t v) { return std::max(0, v); };
-    rtb_.SetWidth(room(scaleWidth - 650));
+    scaleWidth_ = scaleWidth;
+    PlaceBoxes();
     rtb_.SetHeight(room(scaleHeight));
     vScroll_.SetLeft(scaleWidth - 310);
     vScroll_.SetHeight(room(scaleHeight - 280));
@@ -117,7 +137,6 @@ void POLSyntax::Resize(std::int32_t scaleWidth, std::int32_t scaleHeight) {
     textLines_.SetTop(0);
     textLines_.SetLeft(0);
     textLines_.SetHeight(room(scaleHeight - 255));
-    textLines_.SetWidth(GutterWidth);
 }
 
 } // namespace qm

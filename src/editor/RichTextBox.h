@@ -98,6 +98,8 @@ public:
     virtual std::int32_t LineEndOf(std::int32_t pos) const = 0;
     // Colours of the characters start..start+length-1 (clamped to the text).
     virtual std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const = 0;
+    // Width in twips that text needs to show on one line of the box, its margins included.
+    virtual std::int32_t TextWidth(std::string_view text) const = 0;
 
     // Events. Arguments are references: a handler works on the sender's values.
     Event<> Change;

@@ -318,6 +318,30 @@ TEST(POLSyntaxGutter, LongTextNumbersEveryLine) {
     EXPECT_EQ(ed.lines.Tag(), "12344");
 }
 
+TEST(POLSyntaxGutter, GrowsToShowTheWidestNumberAndTheBoxGivesItRoom) {
+    // Headless, a digit is 105 twips wide: five fit the design width, six do not.
+    struct Case {
+        int lines;
+        std::int32_t gutter;
+    };
+    const Case cases[] = {{99999, 615}, {100000, 630}, {1000000, 735}, {12, 615}};
+    Editor ed;
+    ed.syn.Resize(8820, 6690);
+    for (const Case& c : cases) {
+        ed.rtb.SetText(Lines(c.lines));
+        ed.timer.Fire();
+        const std::int32_t extra = c.gutter - POLSyntax::GutterWidth;
+        EXPECT_EQ(ed.lines.Width(), c.gutter) << c.lines;
+        EXPECT_EQ(ed.rtb.Left(), 630 + extra) << c.lines;
+        EXPECT_EQ(ed.rtb.Width(), 8170 - extra) << c.lines; // the right edge stays
+        ed.syn.Resize(12000, 9000);
+        EXPECT_EQ(ed.lines.Width(), c.gutter) << c.lines;
+        EXPECT_EQ(ed.rtb.Left(), 630 + extra) << c.lines;
+        EXPECT_EQ(ed.rtb.Width(), 11350 - extra) << c.lines;
+        ed.syn.Resize(8820, 6690);
+    }
+}
+
 TEST(POLSyntaxGutter, RebuiltOnlyWhenTheCountChanges) {
     Editor ed;
     ed.rtb.SetText(Lines(3));

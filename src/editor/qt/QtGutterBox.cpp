@@ -1,5 +1,6 @@
 #include "editor/qt/QtGutterBox.h"
 
+#include "base/Twips.h"
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/QtRichTextBox.h"
 
@@ -8,6 +9,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qm {
 
@@ -72,6 +74,12 @@ void QtGutterBox::PostVScroll(std::int32_t pos) {
     QMetaObject::invokeMethod(
         this, [this, pos] { ScrollTo(std::clamp(pos, scroll_.nMin, std::max(scroll_.nMin, scroll_.nMax))); },
         Qt::QueuedConnection);
+}
+
+std::int32_t QtGutterBox::TextWidth(std::string_view text) const {
+    const double margin = lines_.document()->documentMargin();
+    const int advance = QFontMetrics(font()).horizontalAdvance(DocumentText(std::string(text)));
+    return std::int32_t(std::ceil(PixelsToTwips(2 * margin + advance, logicalDpiX())));
 }
 
 int QtGutterBox::LineTop(std::int32_t k) const {

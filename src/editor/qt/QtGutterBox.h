@@ -74,6 +74,8 @@ public:
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override {
         return model_.ColorRange(start, length);
     }
+    // In the gutter's font, with the script box's margin on either side.
+    std::int32_t TextWidth(std::string_view text) const override;
 
     // Where line k (0-based) stands in the widget at the current scroll position.
     int LineTop(std::int32_t k) const;

@@ -1,8 +1,10 @@
 // The rich text box on a QPlainTextEdit: byte positions with CR LF as two, colours from a model of its own.
 #pragma once
 
+#include "base/Twips.h"
 #include "editor/ColourBuffer.h"
 #include "editor/RichTextBox.h"
+#include "editor/qt/ByteCodec.h"
 #include "editor/qt/KeyCodes.h"
 #include "editor/qt/WidgetTwips.h"
 
@@ -12,6 +14,7 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 
@@ -108,6 +111,11 @@ public:
     std::int32_t LineStartOf(std::int32_t pos) const override;
     std::int32_t LineEndOf(std::int32_t pos) const override;
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
+    std::int32_t TextWidth(std::string_view text) const override {
+        const double pixels = 2 * document()->documentMargin() +
+                              fontMetrics().horizontalAdvance(DocumentText(std::string(text)));
+        return std::int32_t(std::ceil(PixelsToTwips(pixels, logicalDpiX())));
+    }
 
     // The font of the text; a gutter and its box need the same one.
     void SetTextFont(const QFont& font);

@@ -159,6 +159,17 @@ TEST_F(POLSyntaxWidgetTest, UndoRedoRestoreTextAndColouringIsNoUndoStep) {
     EXPECT_EQ(w.RTB().ColorRange(0, 2), std::vector<Colour>(2, V().RGB_RESERVED));
 }
 
+TEST_F(POLSyntaxWidgetTest, SixDigitLineNumbersShowWhole) {
+    w.syntax().SetText(Lines(150000));
+    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 150001; }));
+    const QFontMetrics metrics(w.TextLines().font());
+    const int margin = int(w.RTB().document()->documentMargin());
+    EXPECT_GE(w.TextLines().width(), margin + metrics.horizontalAdvance(QStringLiteral("150000")));
+    // The script box starts right of the gutter and still ends where it did.
+    EXPECT_GE(w.RTB().geometry().left(), w.TextLines().geometry().right());
+    EXPECT_NEAR(w.RTB().geometry().right(), w.width() - qm::TwipsToPixels(20, w.logicalDpiX()), 1);
+}
+
 TEST_F(POLSyntaxWidgetTest, LoadingATextClearsTheUndoHistory) {
     const std::function<void()> loads[] = {
         [&] { w.syntax().SetRTFtext("{\\rtf1 loaded}"); },
