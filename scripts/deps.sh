@@ -19,3 +19,7 @@ qm_ensure_packages() {
 }
 
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# What the program uses at run time: the SVG plugins draw its icon; the desktop
+# tools register .src and .inc with it (libglib2.0-bin's gio is how xdg-mime
+# reads the MIME database on a desktop such as GNOME).
+QM_RUN_PACKAGES=(libqt6svg6 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin)

@@ -1,0 +1,139 @@
+// The freedesktop.org association, checked with the desktop's own tools in throw-away home folders.
+#include "platform/FileAssociation.h"
+
+#if __has_include(<sys/wait.h>)
+
+#include "TempDir.h"
+#include "platform/posix/FreedesktopAssociation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using qm::platform::FreedesktopAssociation;
+using qm::test::ReadBytes;
+using qm::test::TempDir;
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+bool HaveTools() {
+    return std::system(
+               "command -v xdg-mime update-mime-database update-desktop-database gio >/dev/null 2>&1") == 0;
+}
+
+// Points HOME and the XDG folders at a fresh folder for the test's length.
+class DesktopHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveTools())
+            GTEST_SKIP()
+                << "xdg-utils, shared-mime-info, desktop-file-utils or libglib2.0-bin is not installed";
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CURRENT_DESKTOP"}) {
+            const char* v = std::getenv(name);
+            saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        ::setenv("HOME", home_.path().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+        // Desktops read the MIME database through GIO (or KDE's own), which
+        // honours glob weights; xdg-mime's fallback for no desktop at all,
+        // File::MimeInfo, always ranks the system's globs first.
+        ::setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
+        qm::test::WriteBytes(home_ / "x.src", "program x()\r\nendprogram\r\n");
+        qm::test::WriteBytes(home_ / "x.inc", "const X := 1;\r\n");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    std::string FileType(const std::string& name) {
+        return Output("xdg-mime query filetype '" + home_ / name + "'");
+    }
+    std::string Default(const std::string& type) { return Output("xdg-mime query default " + type); }
+
+    TempDir home_;
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+const std::string Program = "/opt/Quill Mark/quillmark";
+
+TEST_F(DesktopHome, AssociateMakesBothTypesOursAndUnassociateTakesBackOnlyThatOne) {
+    FreedesktopAssociation a;
+    const std::string before = FileType("x.src");
+    EXPECT_NE(before, "text/x-escript");
+    a.Associate("src", Program, "eScript File");
+    a.Associate("inc", Program, "Include File");
+    EXPECT_EQ(FileType("x.src"), "text/x-escript");
+    EXPECT_EQ(FileType("x.inc"), "text/x-escript-include");
+    EXPECT_EQ(Default("text/x-escript"), "quillmark.desktop");
+    EXPECT_EQ(Default("text/x-escript-include"), "quillmark.desktop");
+
+    const std::string desktop = ReadBytes(home_ / "data/applications/quillmark.desktop");
+    EXPECT_NE(desktop.find("\nExec=\"/opt/Quill Mark/quillmark\" %f\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("\nIcon=quillmark\n"), std::string::npos);
+    EXPECT_NE(desktop.find("\nMimeType=text/x-escript-include;text/x-escript;\n"), std::string::npos)
+        << desktop;
+    EXPECT_EQ(ReadBytes(home_ / "data/icons/hicolor/scalable/apps/quillmark.svg"),
+              qm::platform::ProgramIconSvg());
+    EXPECT_EQ(Output("desktop-file-validate '" + home_ / "data/applications/quillmark.desktop'"), "");
+    const std::string package = ReadBytes(home_ / "data/mime/packages/quillmark-src.xml");
+    EXPECT_NE(package.find("<comment>eScript File</comment>"), std::string::npos);
+
+    a.Unassociate("src", "eScript File");
+    EXPECT_EQ(FileType("x.src"), before);
+    EXPECT_NE(Default("text/x-escript"), "quillmark.desktop");
+    EXPECT_EQ(FileType("x.inc"), "text/x-escript-include");
+    EXPECT_EQ(Default("text/x-escript-include"), "quillmark.desktop");
+
+    a.Unassociate("inc", "Include File");
+    EXPECT_NE(FileType("x.inc"), "text/x-escript-include");
+    EXPECT_FALSE(std::filesystem::exists(home_ / "data/applications/quillmark.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(home_ / "data/icons/hicolor/scalable/apps/quillmark.svg"));
+}
+
+TEST_F(DesktopHome, UnassociateLeavesWhatOthersWrote) {
+    const std::string list = home_ / "config/mimeapps.list";
+    std::filesystem::create_directories(home_ / "config");
+    qm::test::WriteBytes(list, "[Default Applications]\ntext/plain=kate.desktop\n");
+    FreedesktopAssociation a;
+    a.Unassociate("inc", "Include File"); // nothing registered: nothing changes
+    EXPECT_EQ(ReadBytes(list), "[Default Applications]\ntext/plain=kate.desktop\n");
+    a.Associate("src", Program, "eScript File");
+    a.Unassociate("src", "eScript File");
+    EXPECT_EQ(Output("grep -c quillmark '" + list + "'"), "0");
+    EXPECT_NE(ReadBytes(list).find("text/plain=kate.desktop"), std::string::npos);
+}
+
+TEST_F(DesktopHome, AnExtensionWithADotIsRefusedWithTheMessage) {
+    FreedesktopAssociation a;
+    std::string shown;
+    a.ShowMessage = [&](const std::string& text) { shown = text; };
+    a.Associate(".src", Program, "eScript File");
+    EXPECT_EQ(shown, "Extension has . in it. Remove and try again.");
+    EXPECT_FALSE(std::filesystem::exists(home_ / "data"));
+}
+
+TEST(FreedesktopAssociation, ExecQuotesOnlyWhatNeedsIt) {
+    EXPECT_EQ(FreedesktopAssociation::ExecProgram("/usr/local/bin/quillmark"), "/usr/local/bin/quillmark");
+    EXPECT_EQ(FreedesktopAssociation::ExecProgram("/opt/a b/q"), "\"/opt/a b/q\"");
+    EXPECT_EQ(FreedesktopAssociation::ExecProgram("/opt/$x/q"), "\"/opt/\\\\$x/q\"");
+}
+
+} // namespace
+
+#endif
