@@ -1,8 +1,8 @@
 // Starts Quillmark: the command-line export, or the main window, its start-up and the event loop.
 #include "mainwindow/ExportCommand.h"
 #include "mainwindow/qt/FormMain.h"
-#include "platform/FileIO.h"
 #include "platform/Platform.h"
+#include "platform/PlatformFileSystem.h"
 #include "platform/ProgramFiles.h"
 #include "settings/ImportCommand.h"
 
@@ -19,18 +19,8 @@ int RunOptions(const qm::ExportParse& parsed) {
         std::cerr << "quillmark: " << parsed.error << "\n";
         return 2;
     }
-    qm::ExportIo io;
-    io.readFile = [](const std::string& path, std::string& error) -> std::optional<std::string> {
-        qm::platform::ReadResult r = qm::platform::ReadWholeFile(path);
-        if (!r.error.empty()) {
-            error = r.error;
-            return std::nullopt;
-        }
-        return std::move(r.bytes);
-    };
-    io.writeFile = [](const std::string& path, const std::string& bytes) {
-        return qm::platform::WriteFileSafely(path, bytes);
-    };
+    qm::platform::PlatformFileSystem fileSystem;
+    qm::ExportIo io = qm::ExportIoOn(fileSystem);
     io.writeStdout = [](const std::string& bytes) { return qm::WriteAll(stdout, bytes, "standard output"); };
     io.writeStderr = [](const std::string& line) { std::cerr << line << "\n"; };
     io.configPath = qm::platform::LocateProgramFile("Config.cfg").readPath;

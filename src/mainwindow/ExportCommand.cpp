@@ -1,6 +1,8 @@
 #include "mainwindow/ExportCommand.h"
 
 #include "mainwindow/ScriptExport.h"
+#include "platform/FileError.h"
+#include "platform/FileSystem.h"
 #include "settings/Catalogue.h"
 #include "settings/ConfigRecord.h"
 
@@ -73,6 +75,43 @@ std::string WriteAll(std::FILE* stream, const std::string& bytes, const std::str
     return name + ": " + (code != 0 ? std::strerror(code) : "the output could not be written");
 }
 
+ExportIo ExportIoOn(FileSystem& fileSystem) {
+    ExportIo io;
+    io.readFile = [&fileSystem](const std::string& path, std::string& error) -> std::optional<std::string> {
+        try {
+            return fileSystem.Read(path);
+        } catch (const FileError& e) {
+            error = e.what();
+            return std::nullopt;
+        }
+    };
+    io.writeFile = [&fileSystem](const std::string& path, const std::string& bytes) -> std::string {
+        try {
+            fileSystem.WriteSafely(path, bytes);
+            return "";
+        } catch (const FileError& e) {
+            return e.what();
+        }
+    };
+    return io;
+}
+
+std::string WriteExport(ExportRequest::Format format, std::string_view fileBytes, const std::string& title,
+                        const std::optional<std::string>& out, const std::optional<std::string>& functions,
+                        const ExportIo& io) {
+    // The settings file is optional: without it the editor's default colours apply.
+    std::string error;
+    const std::optional<std::string> config = io.readFile(io.configPath, error);
+    const std::optional<std::string> list = io.readFile(functions.value_or(io.functionsPath), error);
+    if (!list && functions) return error;
+    const ExportSettings settings = ExportSettingsFrom(config, list);
+
+    const std::string bytes = format == ExportRequest::Format::Html ? ExportHtml(fileBytes, settings, title)
+                                                                    : ExportRtf(fileBytes, settings);
+    if (!out) return io.writeStdout(bytes);
+    return io.writeFile(*out, bytes);
+}
+
 int RunExport(const ExportRequest& request, const ExportIo& io) {
     std::string error;
     const std::optional<std::string> script = io.readFile(request.script, error);
@@ -80,34 +119,12 @@ int RunExport(const ExportRequest& request, const ExportIo& io) {
         io.writeStderr("quillmark: " + error);
         return 1;
     }
-
-    // The settings file is optional: without it the editor's default colours apply.
-    std::string ignored;
-    const std::optional<std::string> config = io.readFile(io.configPath, ignored);
-
-    const std::string functionsPath = request.functions.value_or(io.functionsPath);
-    const std::optional<std::string> list = io.readFile(functionsPath, error);
-    if (!list && request.functions) {
-        io.writeStderr("quillmark: " + error);
-        return 1;
-    }
-    const ExportSettings settings = ExportSettingsFrom(config, list);
-
     std::string title = request.script;
     if (const std::size_t cut = title.find_last_of("/\\"); cut != std::string::npos)
         title = title.substr(cut + 1);
-    const std::string bytes = request.format == ExportRequest::Format::Html
-                                  ? ExportHtml(*script, settings, title)
-                                  : ExportRtf(*script, settings);
-    if (!request.out) {
-        if (std::string err = io.writeStdout(bytes); !err.empty()) {
-            io.writeStderr("quillmark: " + err);
-            return 1;
-        }
-        return 0;
-    }
-    if (std::string err = io.writeFile(*request.out, bytes); !err.empty()) {
-        io.writeStderr("quillmark: " + err);
+    error = WriteExport(request.format, *script, title, request.out, request.functions, io);
+    if (!error.empty()) {
+        io.writeStderr("quillmark: " + error);
         return 1;
     }
     return 0;

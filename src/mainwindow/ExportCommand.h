@@ -7,9 +7,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
+
+class FileSystem;
 
 struct ExportRequest {
     enum class Format { Html, Rtf } format = Format::Html;
@@ -51,6 +54,20 @@ ExportSettings ExportSettingsFrom(const std::optional<std::string>& configBytes,
 // else one line naming `name` and the reason. A page cut off by a full disk or
 // a closed pipe is a failure, however much of it was written.
 std::string WriteAll(std::FILE* stream, const std::string& bytes, const std::string& name);
+
+// Reading and writing through `fileSystem` (which must outlive the result); the
+// other members are left for the caller.
+ExportIo ExportIoOn(FileSystem& fileSystem);
+
+// The one export of both the window and the command line: `fileBytes` (a script
+// as its file holds it, titled `title`) coloured with the colours of the
+// settings file and the function names of the catalogue (`functions`, else
+// io.functionsPath), written to `out`, or to standard output without one.
+// Returns "" or the error, which names the file; a catalogue that cannot be
+// read is an error only when it was asked for by name.
+std::string WriteExport(ExportRequest::Format format, std::string_view fileBytes, const std::string& title,
+                        const std::optional<std::string>& out, const std::optional<std::string>& functions,
+                        const ExportIo& io);
 
 // Runs the request; returns the exit status (0 on success, 1 with one line on
 // stderr for an unreadable script or function list, or an output

@@ -22,7 +22,9 @@ public:
     std::string Read(const std::string& path) override {
         ++reads;
         if (failing.count(path)) throw FileError("Cannot read " + path + ": Permission denied");
-        return files.at(path);
+        const auto it = files.find(path);
+        if (it == files.end()) throw FileError("Cannot read " + path + ": No such file or directory");
+        return it->second;
     }
     void WriteSafely(const std::string& path, std::string_view bytes) override {
         ++writes;

@@ -7,8 +7,9 @@
 #include "documents/qt/MultiTabWidget.h"
 #include "documents/qt/QtDocumentDialogs.h"
 #include "editor/qt/POLSyntaxWidget.h"
-#include "mainwindow/qt/DocumentCommands.h"
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
+#include "mainwindow/qt/QtDocumentView.h"
 #include "mainwindow/qt/StatusBar.h"
 #include "platform/AppExePath.h"
 #include "platform/Platform.h"
@@ -130,7 +131,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent) : QMainWindow(parent) {
     editor_->setObjectName(QStringLiteral("POLSyntax"));
     PlaceChildren();
 
-    fileSystem_ = std::make_unique<platform::PlatformFileSystem>();
+    if (!ui.fileSystem) {
+        ownFileSystem_ = std::make_unique<platform::PlatformFileSystem>();
+        ui.fileSystem = ownFileSystem_.get();
+    }
     if (!ui.dialogs) {
         ownDialogs_ = std::make_unique<QtDocumentDialogs>(this);
         ui.dialogs = ownDialogs_.get();
@@ -139,9 +143,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent) : QMainWindow(parent) {
         ownPrompts_ = std::make_unique<QtDocumentPrompts>(this, windowTitle());
         ui.prompts = ownPrompts_.get();
     }
-    store_ = std::make_unique<FileManagment>(*fileSystem_, *ui.dialogs);
+    store_ = std::make_unique<FileManagment>(*ui.fileSystem, *ui.dialogs);
+    view_ = std::make_unique<QtDocumentView>(*statusBar_->Panel(1), *this);
     documents_ = std::make_unique<DocumentCommands>(*store_, editor_->syntax(), tabStrip_->Model(),
-                                                    *statusBar_->Panel(1), *this, *ui.prompts);
+                                                    *ui.fileSystem, *view_, *ui.prompts);
     OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {
         documents_->OpenPath(path, fileName);
     };

@@ -20,18 +20,20 @@ namespace qm {
 class DocumentCommands;
 class DocumentDialogs;
 class DocumentPrompts;
+class DocumentView;
 class FileManagment;
 class FileSystem;
 class MultiTabWidget;
 class POLSyntaxWidget;
 class StatusBar;
 
-// What the document commands ask the user through. A null member gets Qt's
-// standard dialogs and message boxes; tests hand in scripted ones, which must
-// outlive the window.
+// What the document commands ask the user through, and the disk they work on.
+// A null member gets Qt's standard dialogs and message boxes and the real disk;
+// tests hand in scripted ones, which must outlive the window.
 struct DocumentUi {
     DocumentDialogs* dialogs = nullptr;
     DocumentPrompts* prompts = nullptr;
+    FileSystem* fileSystem = nullptr;
 };
 
 class FormMain : public QMainWindow {
@@ -130,10 +132,11 @@ private:
     qm::StatusBar* statusBar_ = nullptr;
     // Declared in the order they are built; the commands go first, unhooking
     // the store and the children before any of them goes.
-    std::unique_ptr<FileSystem> fileSystem_;
+    std::unique_ptr<FileSystem> ownFileSystem_;
     std::unique_ptr<DocumentDialogs> ownDialogs_;
     std::unique_ptr<DocumentPrompts> ownPrompts_;
     std::unique_ptr<FileManagment> store_;
+    std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
     std::string commandLine_;
     bool shutDownRun_ = false;

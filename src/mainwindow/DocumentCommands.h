@@ -3,18 +3,17 @@
 
 #include "base/Event.h"
 #include "mainwindow/DocumentPrompts.h"
+#include "mainwindow/DocumentView.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class QLabel;
-class QWidget;
-
 namespace qm {
 
 class FileManagment;
+class FileSystem;
 class MultiTab;
 class POLSyntax;
 
@@ -34,8 +33,9 @@ public:
 
     // Listens to the store's OnOpen, the strip's two events and the editor's
     // Edited; all must outlive this object, whose connections end with it.
-    DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs, QLabel& pathPanel,
-                     QWidget& window, DocumentPrompts& prompts);
+    // Exports read and write through `fileSystem`, as the store does.
+    DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs, FileSystem& fileSystem,
+                     DocumentView& view, DocumentPrompts& prompts);
     ~DocumentCommands();
     DocumentCommands(const DocumentCommands&) = delete;
     DocumentCommands& operator=(const DocumentCommands&) = delete;
@@ -112,8 +112,8 @@ private:
     FileManagment& store_;
     POLSyntax& editor_;
     MultiTab& tabs_;
-    QLabel& pathPanel_;
-    QWidget& window_;
+    FileSystem& fileSystem_;
+    DocumentView& view_;
     DocumentPrompts& prompts_;
     std::vector<Connection> connections_;
     bool hadDocument_ = false;

@@ -1,5 +1,5 @@
 // Document switching between store, tab strip and editor, the File and Edit commands, and export.
-#include "mainwindow/qt/DocumentCommands.h"
+#include "mainwindow/DocumentCommands.h"
 
 #include "base/LineBreaks.h"
 #include "documents/FileManagment.h"
@@ -8,11 +8,8 @@
 #include "editor/Rtf.h"
 #include "mainwindow/ExportCommand.h"
 #include "mainwindow/ScriptExport.h"
-#include "platform/FileIO.h"
+#include "platform/FileSystem.h"
 #include "platform/Platform.h"
-
-#include <QLabel>
-#include <QWidget>
 
 #include <exception>
 #include <optional>
@@ -21,22 +18,11 @@ namespace qm {
 
 namespace {
 
-QString FromLocal(const std::string& s) {
-    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
-}
-
-std::optional<std::string> ReadIfPresent(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    platform::ReadResult r = platform::ReadWholeFile(path);
-    if (!r.error.empty()) return std::nullopt;
-    return std::move(r.bytes);
-}
-
 // The document's path (or, unsaved, its name) with the export's extension in
 // place of its own, so the save dialog starts beside the script.
-std::string ExportName(const FileEntry& doc, const char* extension) {
+std::string ExportName(const FileEntry& doc, const char* extension, std::string_view separators) {
     std::string name = doc.Path.empty() ? doc.FileName : doc.Path;
-    const std::size_t folderEnd = name.find_last_of(platform::PathSeparators());
+    const std::size_t folderEnd = name.find_last_of(separators);
     const std::size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd)) name.resize(dot);
     return name + extension;
@@ -57,11 +43,11 @@ private:
     DocumentCommands& owner_;
 };
 
-DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs, QLabel& pathPanel,
-                                   QWidget& window, DocumentPrompts& prompts)
+DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs,
+                                   FileSystem& fileSystem, DocumentView& view, DocumentPrompts& prompts)
     : configPath(platform::ProgramFilePath("Config.cfg")),
       functionsPath(platform::ProgramFilePath("Functions.lst")), store_(store), editor_(editor), tabs_(tabs),
-      pathPanel_(pathPanel), window_(window), prompts_(prompts) {
+      fileSystem_(fileSystem), view_(view), prompts_(prompts) {
     connections_.push_back(
         store_.OnOpen.Connect([this](std::string& text, std::string& name, std::int32_t& pos) {
             Guard([&] { OnOpen(text, name, pos); });
@@ -269,13 +255,14 @@ void DocumentCommands::Export(ExportKind kind) {
     const std::string path =
         prompts_.ExportFileName(html ? "Export as HTML" : "Export as RTF",
                                 html ? "HTML page (*.html)|*.html|" : "Rich text (*.rtf)|*.rtf|",
-                                ExportName(doc, html ? ".html" : ".rtf"));
+                                ExportName(doc, html ? ".html" : ".rtf", fileSystem_.Separators()));
     if (path.empty()) return;
-    const ExportSettings settings =
-        ExportSettingsFrom(ReadIfPresent(configPath), ReadIfPresent(functionsPath));
-    const std::string out =
-        html ? ExportHtml(fileBytes, settings, doc.FileName) : ExportRtf(fileBytes, settings);
-    if (const std::string error = platform::WriteFileSafely(path, out); !error.empty()) Report(error);
+    ExportIo io = ExportIoOn(fileSystem_);
+    io.configPath = configPath;
+    io.functionsPath = functionsPath;
+    const std::string error = WriteExport(html ? ExportRequest::Format::Html : ExportRequest::Format::Rtf,
+                                          fileBytes, doc.FileName, path, std::nullopt, io);
+    if (!error.empty()) Report(error);
 }
 
 // ---- Edit menu ----
@@ -320,7 +307,7 @@ void DocumentCommands::ShowMarks() {
 }
 
 void DocumentCommands::ShowPath(const std::string& path) {
-    pathPanel_.setText(FromLocal(path));
+    view_.ShowPath(path);
 }
 
 std::string DocumentCommands::Title() const {
@@ -338,7 +325,7 @@ bool DocumentCommands::HasDocument() const {
 }
 
 void DocumentCommands::ShowTitle() {
-    window_.setWindowTitle(FromLocal(Title()));
+    view_.ShowTitle(Title());
     // Every change of the shown document ends here.
     if (HasDocument() != hadDocument_) {
         hadDocument_ = !hadDocument_;

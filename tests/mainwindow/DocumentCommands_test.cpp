@@ -1,0 +1,496 @@
+// The documents as the user works them, on the headless editor and a disk in memory: open, switch, close,
+// save, unsaved edits, export.
+#include "mainwindow/DocumentCommands.h"
+
+#include "../documents/DocumentFakes.h"
+#include "../editor/EditorFixture.h"
+#include "ScriptedPrompts.h"
+#include "documents/FileManagment.h"
+#include "documents/MultiTab.h"
+#include "editor/Rtf.h"
+#include "mainwindow/ExportCommand.h"
+#include "mainwindow/ScriptExport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm {
+namespace {
+
+using Answer = DocumentPrompts::Answer;
+
+class RecordingView : public DocumentView {
+public:
+    void ShowPath(const std::string& p) override { path = p; }
+    void ShowTitle(const std::string& t) override { title = t; }
+    std::string path, title;
+};
+
+constexpr const char* Product = "Quillmark v1.0.0 Beta 2";
+
+class DocumentsTest : public ::testing::Test {
+protected:
+    DocumentsTest() {
+        documents.configPath = Path("Config.cfg");
+        documents.functionsPath = Path("Functions.lst");
+    }
+
+    static std::string Path(const std::string& name) { return "/scripts/" + name; }
+    std::string Make(const std::string& name, const std::string& bytes) {
+        fs.files[Path(name)] = bytes;
+        return Path(name);
+    }
+    std::string OnDisk(const std::string& path) { return fs.files.at(path); }
+    void Open(const std::string& path) {
+        dialogs.paths.push_back(path);
+        documents.FileOpen();
+    }
+    void New() {
+        dialogs.prompts.push_back(std::nullopt);
+        documents.FileNew();
+    }
+    // Opens name holding `bytes`, which leaves the caret at its end.
+    std::string OpenNew(const std::string& name, const std::string& bytes) {
+        const std::string path = Make(name, bytes);
+        Open(path);
+        return path;
+    }
+
+    HeadlessTextBox& Box() { return editor.rtb; }
+    // Typed at the caret, as keys would.
+    void Type(const std::string& text) { editor.rtb.SetSelText(text); }
+    void ToEnd() { editor.rtb.SetSelStart(editor.rtb.TextLength()); }
+    void ClickTab(int label) { tabs.ClickLabel(label); }
+    // The platform's order: the click first, then the double click.
+    void DoubleClickTab(int label) {
+        tabs.ClickLabel(label);
+        tabs.DoubleClickLabel(label);
+    }
+    std::vector<std::string> Captions() { return tabs.Captions(); }
+    std::string StoredText(std::int32_t pos) { return ReadRtf(store.LoadFile(pos)).text; }
+
+    void ExpectNoDocument() {
+        EXPECT_FALSE(editor.syn.Enabled());
+        EXPECT_EQ(Box().Text(), "");
+        EXPECT_EQ(tabs.GetTab(), 0);
+        EXPECT_EQ(store.max(), 0);
+        EXPECT_EQ(view.path, "");
+        EXPECT_EQ(view.title, Product);
+        for (int i = 0; i < MultiTab::LabelCount; ++i) {
+            EXPECT_FALSE(tabs.Tabs(i).Enabled) << i;
+            EXPECT_EQ(tabs.Tabs(i).BackColour, MultiTab::ButtonFace) << i;
+        }
+    }
+
+    test::FakeFileSystem fs;
+    test::ScriptedDialogs dialogs;
+    test::ScriptedPrompts prompts;
+    FileManagment store{fs, dialogs};
+    test::Editor editor;
+    MultiTab tabs;
+    RecordingView view;
+    DocumentCommands documents{store, editor.syn, tabs, fs, view, prompts};
+};
+
+TEST_F(DocumentsTest, OpenShowsTheFileColouredWithTheCaretAtTheEnd) {
+    editor.syn.SetEnabled(false);
+    const std::string path = OpenNew("a.src", "if x\n  y := 1;\nendif\n");
+    EXPECT_TRUE(editor.syn.Enabled());
+    EXPECT_EQ(Box().Text(), "if x\r\n  y := 1;\r\nendif\r\n");
+    EXPECT_EQ(Box().SelStart(), Box().TextLength());
+    const Colour reserved = editor.syn.vocab().RGB_RESERVED;
+    EXPECT_EQ(Box().ColorRange(0, 2), (std::vector<Colour>{reserved, reserved}));
+    EXPECT_EQ(Box().ColorRange(17, 5), std::vector<Colour>(5, reserved));
+    EXPECT_EQ(Box().ColorRange(3, 1), std::vector<Colour>{editor.syn.vocab().RGB_NORMAL});
+    EXPECT_EQ(store.LoadFile(1), editor.syn.GetRTFtext());
+    EXPECT_EQ(tabs.GetTab(), 1);
+    EXPECT_EQ(tabs.Tabs(0).BackColour, MultiTab::Magenta);
+    EXPECT_EQ(view.path, path);
+    EXPECT_EQ(view.title, std::string(Product) + " - a.src");
+    EXPECT_FALSE(store.Changed(1));
+}
+
+TEST_F(DocumentsTest, AScriptThatBeginsLikeRichTextOpensAsText) {
+    const std::string text = "{\\rtf1 {\\b not} rich}\r\nif x\r\n";
+    const std::string path = OpenNew("r.src", text);
+    EXPECT_EQ(Box().Text(), text);
+    // Saved unedited, it is still the same file.
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(path), text);
+    // Once shown its store text is rich text, and switching back keeps it as text.
+    OpenNew("b.src", "beta\n");
+    ClickTab(0);
+    EXPECT_EQ(Box().Text(), text);
+}
+
+TEST_F(DocumentsTest, ACancelledOpenDialogAddsNothing) {
+    editor.syn.SetEnabled(false);
+    documents.FileOpen(); // the script has no path: cancelled
+    ExpectNoDocument();
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(DocumentsTest, OpeningAnOpenFileShowsItsUnsavedEditsWithTheCaretAtTheEnd) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Type("one");
+    // The shown document itself: what is in the editor is kept.
+    Open(a);
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(Box().Text(), "alpha\r\none");
+    EXPECT_EQ(Box().SelStart(), Box().TextLength());
+
+    OpenNew("b.src", "beta\n");
+    Open(a);
+    EXPECT_EQ(store.max(), 2);
+    EXPECT_EQ(tabs.GetTab(), 1);
+    EXPECT_EQ(Box().Text(), "alpha\r\none");
+    EXPECT_EQ(Box().SelStart(), Box().TextLength());
+    EXPECT_EQ(view.path, a);
+    EXPECT_EQ(tabs.Tabs(0).BackColour, MultiTab::Magenta);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src*", "b.src"}));
+    EXPECT_EQ(OnDisk(a), "alpha\n");
+}
+
+struct CloseCase {
+    const char* what;
+    int label;   // the tab closed
+    bool byMenu; // File > Delete after clicking it, else a double click
+    int shown;   // the document shown afterwards (0-based among f0..f2)
+    int caret;
+    int tab;
+    std::vector<std::string> captions;
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ClosingTest : public DocumentsTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingTest, ShowsTheRightDocumentWithTheCaretWhereItBelongs) {
+    const CloseCase& c = GetParam();
+    const char* texts[] = {"first\nline", "second\nline", "third\nline"};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i)
+        paths.push_back(OpenNew("f" + std::to_string(i) + ".src", texts[i]));
+    if (c.byMenu) {
+        ClickTab(c.label);
+        documents.FileDelete();
+    } else {
+        DoubleClickTab(c.label);
+    }
+    EXPECT_TRUE(prompts.asked.empty()); // unchanged documents close unasked
+    EXPECT_EQ(store.max(), 2);
+    EXPECT_EQ(Captions(), c.captions);
+    EXPECT_EQ(tabs.GetTab(), c.tab);
+    EXPECT_EQ(tabs.Tabs(c.tab - 1).BackColour, MultiTab::Magenta);
+    EXPECT_EQ(Box().Text(), ReadRtf(store.LoadFile(c.tab)).text);
+    std::string expected = texts[c.shown];
+    expected.replace(expected.find('\n'), 1, "\r\n");
+    EXPECT_EQ(Box().Text(), expected);
+    EXPECT_EQ(Box().SelStart(), c.caret);
+    EXPECT_EQ(view.path, paths[std::size_t(c.shown)]);
+    EXPECT_TRUE(editor.syn.Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosingTest,
+    ::testing::Values(CloseCase{"FirstByDoubleClick", 0, false, 1, 0, 1, {"f1.src", "f2.src"}},
+                      CloseCase{"FirstByMenu", 0, true, 1, 0, 1, {"f1.src", "f2.src"}},
+                      CloseCase{"MiddleByDoubleClick", 1, false, 0, 1, 1, {"f0.src", "f2.src"}},
+                      CloseCase{"LastByMenu", 2, true, 1, 1, 2, {"f0.src", "f1.src"}},
+                      CloseCase{"LastByDoubleClick", 2, false, 1, 1, 2, {"f0.src", "f1.src"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(DocumentsTest, ClosingTheOnlyDocumentEmptiesAndDisablesTheEditor) {
+    OpenNew("a.src", "alpha\n");
+    documents.FileDelete();
+    ExpectNoDocument();
+    documents.FileDelete(); // nothing left to close
+    ExpectNoDocument();
+
+    New();
+    EXPECT_TRUE(editor.syn.Enabled());
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Unnamed0.src"});
+    DoubleClickTab(0);
+    ExpectNoDocument();
+}
+
+TEST_F(DocumentsTest, NewWithNoDocumentThenNewAgainNumbersTheDefaultNames) {
+    New();
+    EXPECT_TRUE(editor.syn.Enabled());
+    EXPECT_EQ(tabs.GetTab(), 1);
+    EXPECT_EQ(view.path, ""); // never saved
+    EXPECT_EQ(view.title, std::string(Product) + " - Unnamed0.src");
+    Type("abc");
+    New();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Unnamed0.src*", "Unnamed1.src"}));
+    EXPECT_EQ(tabs.GetTab(), 2);
+    EXPECT_EQ(Box().Text(), "");
+    EXPECT_EQ(StoredText(1), "abc");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].message, FileManagment::NewFilePrompt);
+
+    dialogs.prompts.push_back("named");
+    documents.FileNew();
+    EXPECT_EQ(Captions().back(), "named.src");
+}
+
+TEST_F(DocumentsTest, SaveWritesTheFileBackInItsOwnLineBreaks) {
+    const std::string lf = OpenNew("lf.src", "if x\n\ty := \"s\";\nendif\n");
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(lf), "if x\n\ty := \"s\";\nendif\n");
+    EXPECT_EQ(dialogs.calls.size(), 1u); // the Open dialog only: it has a path
+
+    const std::string crlf = OpenNew("crlf.src", "a\r\nb");
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(crlf), "a\r\nb");
+
+    ClickTab(0);
+    ToEnd();
+    Type("z");
+    EXPECT_EQ(Captions()[0], "lf.src*");
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(lf), "if x\n\ty := \"s\";\nendif\nz");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"lf.src", "crlf.src"}));
+    EXPECT_EQ(tabs.Tabs(0).BackColour, MultiTab::Magenta);
+    EXPECT_EQ(view.title, std::string(Product) + " - lf.src");
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(DocumentsTest, SaveAsRenamesTheTabAtOnceAndKeepsThePanelUntilShownAgain) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Type("!");
+    const std::string c = Path("c.src");
+    dialogs.paths.push_back(c);
+    documents.FileSaveAs();
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[1].kind, "save");
+    EXPECT_EQ(dialogs.calls[1].initialName, "a.src");
+    EXPECT_EQ(OnDisk(c), "alpha\n!");
+    EXPECT_EQ(OnDisk(a), "alpha\n");
+    EXPECT_EQ(Captions(), std::vector<std::string>{"c.src"});
+    EXPECT_EQ(tabs.Tabs(0).BackColour, MultiTab::Magenta);
+    EXPECT_EQ(view.title, std::string(Product) + " - c.src");
+    EXPECT_EQ(view.path, a);
+    ClickTab(0);
+    EXPECT_EQ(view.path, c);
+
+    // An untitled document asks for a path on its first plain Save.
+    New();
+    Type("new");
+    const std::string n = Path("n.src");
+    dialogs.paths.push_back(n);
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(n), "new");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"c.src", "n.src"}));
+}
+
+TEST_F(DocumentsTest, AnEditMarksTheTabAndTheTitleUntilSaved) {
+    OpenNew("a.src", "alpha\n");
+    OpenNew("b.src", "beta\n");
+    ClickTab(0);
+    ClickTab(1); // switching documents is no edit
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src", "b.src"}));
+    EXPECT_EQ(view.title, std::string(Product) + " - b.src");
+
+    Type("x");
+    EXPECT_TRUE(store.Changed(2));
+    EXPECT_FALSE(store.Changed(1));
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src", "b.src*"}));
+    EXPECT_EQ(tabs.Tabs(1).Caption, "b.src*");
+    EXPECT_EQ(tabs.Tabs(1).BackColour, MultiTab::Magenta);
+    EXPECT_EQ(view.title, std::string(Product) + " - b.src*");
+
+    ClickTab(0);
+    EXPECT_EQ(view.title, std::string(Product) + " - a.src");
+    ClickTab(1);
+    EXPECT_EQ(view.title, std::string(Product) + " - b.src*");
+    documents.FileSave();
+    EXPECT_FALSE(store.Changed(2));
+    EXPECT_EQ(view.title, std::string(Product) + " - b.src");
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src", "b.src"}));
+
+    // The edit commands are edits too.
+    documents.EditSelectAll();
+    documents.EditCut();
+    EXPECT_EQ(Captions()[1], "b.src*");
+}
+
+struct AskCase {
+    const char* what;
+    bool untitled;
+    Answer answer;
+    std::optional<std::string> savePath; // the save dialog's answer, when it is shown
+    bool closes;
+    bool error;
+    friend void PrintTo(const AskCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ClosingAChangedDocumentTest : public DocumentsTest, public ::testing::WithParamInterface<AskCase> {};
+
+TEST_P(ClosingAChangedDocumentTest, AsksFirst) {
+    const AskCase& c = GetParam();
+    std::string path;
+    if (c.untitled) {
+        New();
+    } else {
+        path = OpenNew("a.src", "alpha\n");
+    }
+    const std::string name = c.untitled ? "Unnamed0.src" : "a.src";
+    Type("edit");
+    const std::string edited = Box().Text();
+    prompts.answers.push_back(c.answer);
+    if (c.savePath) dialogs.paths.push_back(c.savePath->empty() ? "" : Path(*c.savePath));
+    fs.failing.insert(Path("no-such-dir/x.src"));
+    documents.FileDelete();
+
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{name});
+    EXPECT_EQ(prompts.errors.size(), c.error ? 1u : 0u);
+    if (c.closes) {
+        ExpectNoDocument();
+    } else {
+        EXPECT_EQ(store.max(), 1);
+        EXPECT_EQ(Box().Text(), edited);
+        EXPECT_TRUE(editor.syn.Enabled());
+        EXPECT_TRUE(store.Changed(1));
+        EXPECT_EQ(Captions(), std::vector<std::string>{name + "*"});
+        EXPECT_EQ(tabs.GetTab(), 1);
+    }
+    if (!c.untitled) {
+        EXPECT_EQ(OnDisk(path), c.answer == Answer::Save ? "alpha\nedit" : "alpha\n");
+    } else if (c.savePath && !c.savePath->empty() && !c.error) {
+        EXPECT_EQ(OnDisk(Path(*c.savePath)), "edit");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosingAChangedDocumentTest,
+    ::testing::Values(AskCase{"CancelKeepsIt", false, Answer::Cancel, std::nullopt, false, false},
+                      AskCase{"DiscardClosesIt", false, Answer::Discard, std::nullopt, true, false},
+                      AskCase{"SaveWritesThenCloses", false, Answer::Save, std::nullopt, true, false},
+                      AskCase{"SaveAnUntitledOneAtItsDialog", true, Answer::Save, "u.src", true, false},
+                      AskCase{"SaveCancelledAtItsDialogKeepsIt", true, Answer::Save, "", false, false},
+                      AskCase{"SaveThatFailsKeepsIt", true, Answer::Save, "no-such-dir/x.src", false, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(DocumentsTest, ADoubleClickAsksOnTheDoubleClickNotOnItsClick) {
+    OpenNew("a.src", "alpha\n");
+    Type("1");
+    OpenNew("b.src", "beta\n");
+    ClickTab(0);
+    EXPECT_TRUE(prompts.asked.empty());
+    ClickTab(1);
+    DoubleClickTab(0); // cancelled: the script holds no answer
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"a.src"});
+    EXPECT_EQ(store.max(), 2);
+    EXPECT_EQ(tabs.GetTab(), 1); // its click switched to it
+    EXPECT_EQ(Box().Text(), "alpha\r\n1");
+
+    prompts.answers.push_back(Answer::Discard);
+    DoubleClickTab(0);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"b.src"});
+    EXPECT_EQ(Box().Text(), "beta\r\n");
+}
+
+TEST_F(DocumentsTest, QueryUnloadAsksForEachChangedDocumentAndSavesThoseNotShown) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Type("A");
+    OpenNew("b.src", "beta\n");
+    const std::string c = OpenNew("c.src", "gamma\n");
+    Type("C");
+    ClickTab(1); // c's edits wait in the store, b is shown unchanged
+
+    bool cancel = false;
+    documents.QueryUnload(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"a.src"});
+
+    prompts.asked.clear();
+    prompts.answers = {Answer::Discard, Answer::Cancel};
+    cancel = false;
+    documents.QueryUnload(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(prompts.asked, (std::vector<std::string>{"a.src", "c.src"}));
+
+    prompts.asked.clear();
+    prompts.answers = {Answer::Save, Answer::Save};
+    cancel = false;
+    documents.QueryUnload(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(OnDisk(a), "alpha\nA");
+    EXPECT_EQ(OnDisk(c), "gamma\nC");
+}
+
+TEST_F(DocumentsTest, AFileThatCannotBeReadEndsTheOpenWithAMessage) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Type("zz");
+    const std::string text = Box().Text();
+    const std::string title = view.title;
+    const std::string bad = Make("folder.src", "");
+    fs.failing.insert(bad);
+    Open(bad);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find(bad), std::string::npos) << prompts.errors[0];
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(tabs.GetTab(), 1);
+    EXPECT_EQ(Box().Text(), text);
+    EXPECT_TRUE(editor.syn.Enabled());
+    EXPECT_EQ(view.path, a);
+    EXPECT_EQ(view.title, title);
+    EXPECT_TRUE(store.Changed(1));
+}
+
+TEST_F(DocumentsTest, AFailedSaveShowsAMessageAndKeepsTheDocumentChanged) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Type("zz");
+    const std::string nowhere = "/nonexistent-dir-of-quillmark/x.src";
+    fs.failing.insert(nowhere);
+    dialogs.paths.push_back(nowhere);
+    documents.FileSaveAs();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find(nowhere), std::string::npos) << prompts.errors[0];
+    EXPECT_TRUE(store.Changed(1));
+    EXPECT_EQ(store.LoadPathFile(1), a);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.src*"});
+    EXPECT_EQ(view.title, std::string(Product) + " - a.src*");
+    EXPECT_EQ(OnDisk(a), "alpha\n");
+}
+
+TEST_F(DocumentsTest, ExportWritesTheShownTextColouredAsAFreshlyOpenedFile) {
+    const std::string functions = "Foo(a)\r\nBar(b, c)\r\n";
+    Make("Functions.lst", functions);
+    const std::string path = OpenNew("e.src", "Foo(1); // c\n");
+    Type("if x");
+    const std::string fileBytes = "Foo(1); // c\nif x";
+    const ExportSettings settings = ExportSettingsFrom(std::nullopt, functions);
+
+    prompts.exportPaths = {Path("e.html"), Path("e.rtf")};
+    documents.FileExportHtml();
+    documents.FileExportRtf();
+    ASSERT_EQ(prompts.exportDialogs.size(), 2u);
+    EXPECT_EQ(prompts.exportDialogs[0].initialName, Path("e.html"));
+    EXPECT_EQ(prompts.exportDialogs[1].initialName, Path("e.rtf"));
+    EXPECT_TRUE(prompts.errors.empty());
+    const std::string html = OnDisk(Path("e.html"));
+    EXPECT_EQ(html, ExportHtml(fileBytes, settings, "e.src"));
+    // The catalogue was read: without it Foo is not coloured.
+    EXPECT_NE(html, ExportHtml(fileBytes, ExportSettings{}, "e.src"));
+    EXPECT_EQ(OnDisk(Path("e.rtf")), ExportRtf(fileBytes, settings));
+    // Exporting is no save.
+    EXPECT_EQ(OnDisk(path), "Foo(1); // c\n");
+    EXPECT_TRUE(store.Changed(1));
+
+    // A cancelled dialog writes nothing; an unwritable path says why.
+    documents.FileExportHtml();
+    EXPECT_TRUE(prompts.errors.empty());
+    const std::string nowhere = "/nonexistent-dir-of-quillmark/e.html";
+    fs.failing.insert(nowhere);
+    prompts.exportPaths = {nowhere};
+    documents.FileExportHtml();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find(nowhere), std::string::npos) << prompts.errors[0];
+}
+
+} // namespace
+} // namespace qm
