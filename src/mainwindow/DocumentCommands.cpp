@@ -28,6 +28,20 @@ std::string ExportName(const FileEntry& doc, const char* extension, std::string_
     return name + extension;
 }
 
+// Keeps the editor from colouring the changes made meanwhile, as it does while
+// it colours itself.
+class NotColouring {
+public:
+    explicit NotColouring(POLSyntax& editor) : editor_(editor), was_(editor.Ready) { editor_.Ready = false; }
+    ~NotColouring() { editor_.Ready = was_; }
+    NotColouring(const NotColouring&) = delete;
+    NotColouring& operator=(const NotColouring&) = delete;
+
+private:
+    POLSyntax& editor_;
+    bool was_;
+};
+
 } // namespace
 
 // Marks the time a document is being put into the editor, so that the box's
@@ -72,12 +86,19 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& /*filename*/, 
     // When pos is the shown document, RTF_Text is its record's own text and so
     // reads what is stored here: its unsaved edits survive being opened again.
     if (tabs_.GetTab() != 0) store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
-    // A file just read is text, whatever it starts with; a script that begins
-    // with "{\rtf" must not be taken for rich text.
-    if (store_.Files(pos).ContentIsRtf)
-        editor_.SetRTFtext(RTF_Text);
-    else
-        editor_.SetText(RTF_Text);
+    {
+        // The load's own change would colour the span from the outgoing
+        // document's last caret, all of which the refresh below colours again
+        // from 0: it is skipped, and the position it would record set.
+        NotColouring quiet(editor_);
+        // A file just read is text, whatever it starts with; a script that begins
+        // with "{\rtf" must not be taken for rich text.
+        if (store_.Files(pos).ContentIsRtf)
+            editor_.SetRTFtext(RTF_Text);
+        else
+            editor_.SetText(RTF_Text);
+    }
+    editor_.LastCaret = 0;
     // The RTF is never shorter than the text: the caret goes to the end, and the
     // refresh from 0 to there colours everything.
     editor_.SetPosition(editor_.RTB().TextLength());

@@ -59,7 +59,7 @@ protected:
         return path;
     }
 
-    HeadlessTextBox& Box() { return editor.rtb; }
+    test::ProbeTextBox& Box() { return editor.rtb; }
     // Typed at the caret, as keys would.
     void Type(const std::string& text) { editor.rtb.SetSelText(text); }
     void ToEnd() { editor.rtb.SetSelStart(editor.rtb.TextLength()); }
@@ -111,6 +111,31 @@ TEST_F(DocumentsTest, OpenShowsTheFileColouredWithTheCaretAtTheEnd) {
     EXPECT_EQ(view.path, path);
     EXPECT_EQ(view.title, std::string(Product) + " - a.src");
     EXPECT_FALSE(store.Changed(1));
+}
+
+// A script opened after a longer one is coloured once, with exactly the colours
+// of one colouring of the whole text: the load's own change would colour the
+// old document's span, all of which the refresh colours again.
+TEST_F(DocumentsTest, AShorterScriptOpenedAfterALongerOneIsColouredOnce) {
+    const auto script = [](int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i)
+            text += i % 3 ? "  var x := \"s\" + Foo(1); // note\n" : "if (y == 2)\n  /* c */ endif\n";
+        return text;
+    };
+    OpenNew("long.src", script(1000));
+    int fills = 0;
+    Box().onSelColor = [&] { ++fills; };
+    OpenNew("short.src", script(900));
+
+    test::Editor once;
+    once.rtb.SetText(Box().Text());
+    int onceFills = 0;
+    once.rtb.onSelColor = [&] { ++onceFills; };
+    once.syn.SetPosition(once.rtb.TextLength());
+    once.syn.Refresh();
+    EXPECT_EQ(fills, onceFills);
+    EXPECT_EQ(Box().Colours(), once.rtb.Colours());
 }
 
 TEST_F(DocumentsTest, AScriptThatBeginsLikeRichTextOpensAsText) {
