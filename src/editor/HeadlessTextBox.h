@@ -59,6 +59,9 @@ public:
     std::int32_t TextWidth(std::string_view text) const override {
         return std::int32_t(text.size()) * CharWidth;
     }
+    // Nothing is drawn without a window: the caret stands where a test puts it.
+    PixelPoint CaretPos() const override { return caretPos_; }
+    void SetCaretPos(PixelPoint at) { caretPos_ = at; }
 
     // What a test looks at.
     Colour ColorAt(std::int32_t pos) const { return colours_.at(std::size_t(pos)); }
@@ -86,6 +89,7 @@ private:
     bool focused_ = false;
     bool scrollBarShown_ = true;
     ScrollInfo scroll_;
+    PixelPoint caretPos_;
     std::deque<std::int32_t> posted_;
     mutable std::int32_t lineCount_ = -1; // cached; -1 when stale
 };

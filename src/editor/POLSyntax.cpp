@@ -76,6 +76,10 @@ POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScrol
     });
     boxMouseMove_ = rtb_.MouseMove.Connect([this](std::int16_t& button, std::int16_t& shift, float& x,
                                                   float& y) { MouseMove.Raise(button, shift, x, y); });
+    boxKeyPress_ = rtb_.KeyPress.Connect([this](std::int16_t& ascii) { KeyPress(ascii); });
+    boxKeyDown_ =
+        rtb_.KeyDown.Connect([this](std::int16_t& code, std::int16_t& shift) { KeyDown(code, shift); });
+    boxKeyUp_ = rtb_.KeyUp.Connect([this](std::int16_t& code, std::int16_t& shift) { KeyUp(code, shift); });
     vScroll_.Scroll = [this] { ScrollToBar(); };
     // While the user works the bar the tick must not move it back.
     vScroll_.GotFocus = [this] { timerScroll_.Stop(); };

@@ -1,12 +1,14 @@
 // The script editor control: colours changed lines, numbers them and keeps the gutter and bar in step.
 #pragma once
 
+#include "editor/ArgumentTip.h"
 #include "editor/Clipboard.h"
 #include "editor/ColourEngine.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScrollBar.h"
 #include "editor/Timer.h"
 #include "editor/Vocabulary.h"
+#include "editor/WordPopup.h"
 
 #include <cstdint>
 #include <string>
@@ -64,6 +66,17 @@ public:
     // shift, x, y in twips.
     Event<std::int16_t, std::int16_t, float, float> MouseMove;
 
+    // Completion. The two popups are children that the control's owner builds
+    // and plugs in (either may be null); they must outlive the control or be
+    // unplugged first. Plugging places them at their design places, hidden.
+    void SetPopups(WordPopup* autoComplete, ArgumentTip* completeFunction);
+    WordPopup* AutoComplete() const { return autoComplete_; }
+    ArgumentTip* CompleteFunction() const { return completeFunction_; }
+    // The control's own MouseDown: a press on the control, or on the disabled
+    // script box, whose presses go to the control. While the word list has the
+    // keys it hands them back to the script box.
+    void OnMouseDown();
+
     // Surface.
     bool Enabled() const;
     void SetEnabled(bool on);
@@ -91,6 +104,15 @@ public:
 
 private:
     void OnChange();
+    // The script box's and the word list's key events.
+    void KeyPress(std::int16_t& KeyAscii);
+    void KeyDown(std::int16_t& KeyCode, std::int16_t& Shift);
+    void KeyUp(std::int16_t& KeyCode, std::int16_t& Shift);
+    void KeyPressInList(std::int16_t& Key);
+    void SelectedWord(std::string& Word, std::int32_t& Start, std::int32_t& Length);
+    // Back from the word list to the script box: enabled, the popup hidden,
+    // the caret where the list keeps it, the focus in the box.
+    void LeaveList();
     std::int32_t UpdateLineNumbers(RichTextBox& source, RichTextBox& gutter);
     // Widens (or narrows back) the gutter to show the number of the last of
     // n + 1 lines whole; the script box gives up the room.
@@ -112,6 +134,15 @@ private:
     std::int32_t barScale_ = 1;
     Connection boxChange_;
     Connection boxMouseMove_;
+    Connection boxKeyPress_;
+    Connection boxKeyDown_;
+    Connection boxKeyUp_;
+    WordPopup* autoComplete_ = nullptr;
+    ArgumentTip* completeFunction_ = nullptr;
+    Connection listKeyPress_;
+    Connection listSelectedWord_;
+    // True from Down into the word list until the script box has the keys again.
+    bool inList_ = false;
 };
 
 } // namespace qm

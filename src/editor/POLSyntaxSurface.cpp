@@ -117,7 +117,13 @@ void POLSyntax::OnTimer() {
 }
 
 void POLSyntax::ScrollToBar() {
-    const std::int32_t pos = vScroll_.Value() * barScale_;
+    std::int32_t pos = vScroll_.Value() * barScale_;
+    // A scaled bar stands for a whole step of the box's positions (on a long
+    // script, many lines). When it stands for the step the box is in, the box
+    // already is where the bar says: going to the step's first position would
+    // move the view for nothing, as on every Backspace.
+    const std::int32_t boxPos = rtb_.GetVScrollInfo().nPos;
+    if (std::int64_t(boxPos) - pos >= 0 && std::int64_t(boxPos) - pos < barScale_) pos = boxPos;
     textLines_.PostVScroll(pos);
     rtb_.PostVScroll(pos);
     textLines_.HideVScrollBar();

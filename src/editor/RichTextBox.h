@@ -21,6 +21,13 @@ struct ScrollInfo {
     bool operator==(const ScrollInfo&) const = default;
 };
 
+// A point on screen in pixels.
+struct PixelPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const PixelPoint&) const = default;
+};
+
 // Shift mask carried by key and mouse events.
 enum ShiftMask : std::int16_t { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
 // Button mask carried by mouse events.
@@ -100,6 +107,9 @@ public:
     virtual std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const = 0;
     // Width in twips that text needs to show on one line of the box, its margins included.
     virtual std::int32_t TextWidth(std::string_view text) const = 0;
+    // The caret's top-left point in pixels, in the box's client coordinates,
+    // as the system reports a window's caret; the box need not have the focus.
+    virtual PixelPoint CaretPos() const = 0;
 
     // Events. Arguments are references: a handler works on the sender's values.
     Event<> Change;

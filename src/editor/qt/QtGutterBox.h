@@ -76,6 +76,8 @@ public:
     }
     // In the gutter's font, with the script box's margin on either side.
     std::int32_t TextWidth(std::string_view text) const override;
+    // The gutter shows no caret.
+    PixelPoint CaretPos() const override { return {}; }
 
     // Where line k (0-based) stands in the widget at the current scroll position.
     int LineTop(std::int32_t k) const;

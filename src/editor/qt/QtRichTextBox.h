@@ -116,6 +116,7 @@ public:
                               fontMetrics().horizontalAdvance(DocumentText(std::string(text)));
         return std::int32_t(std::ceil(PixelsToTwips(pixels, logicalDpiX())));
     }
+    PixelPoint CaretPos() const override;
 
     // The font of the text; a gutter and its box need the same one.
     void SetTextFont(const QFont& font);

@@ -103,4 +103,10 @@ std::int32_t QtRichTextBox::LineEndOf(std::int32_t pos) const {
     return l.boxStart + l.block.length() - 1;
 }
 
+PixelPoint QtRichTextBox::CaretPos() const {
+    // The client area starts at the frame, the text area inside it.
+    const QRect r = cursorRect().translated(viewport()->pos());
+    return {r.x(), r.y()};
+}
+
 } // namespace qm

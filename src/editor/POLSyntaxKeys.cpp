@@ -1,0 +1,118 @@
+// The script box's keys and the word list's choices: when the two completion popups are checked, placed,
+// shown and hidden, and how the focus goes into the list and back.
+#include "editor/POLSyntax.h"
+
+#include <cstdlib>
+
+namespace qm {
+
+namespace {
+
+// Character codes (KeyPress) and virtual-key codes (KeyDown, KeyUp).
+constexpr std::int16_t CharBackspace = 8;
+constexpr std::int16_t CharEnter = 13;
+constexpr std::int16_t CharEscape = 27;
+constexpr std::int16_t CharSpace = 32;
+constexpr std::int16_t CharOpenBracket = '(';
+constexpr std::int16_t VkEnter = 13;
+constexpr std::int16_t VkSpace = 32;
+constexpr std::int16_t VkLeft = 37;
+constexpr std::int16_t VkDown = 40;
+constexpr std::int16_t VkNine = 57;
+
+bool IsArrow(std::int16_t code) {
+    return code >= VkLeft && code <= VkDown;
+}
+
+} // namespace
+
+void POLSyntax::SetPopups(WordPopup* autoComplete, ArgumentTip* completeFunction) {
+    listKeyPress_.Disconnect();
+    listSelectedWord_.Disconnect();
+    autoComplete_ = autoComplete;
+    completeFunction_ = completeFunction;
+    inList_ = false;
+    if (autoComplete_) {
+        autoComplete_->SetLeft(960);
+        autoComplete_->SetTop(5280);
+        autoComplete_->SetVisible(false);
+        listKeyPress_ =
+            autoComplete_->KeyPressInList.Connect([this](std::int16_t& key) { KeyPressInList(key); });
+        listSelectedWord_ = autoComplete_->SelectedWord.Connect(
+            [this](std::string& word, std::int32_t& start, std::int32_t& length) {
+                SelectedWord(word, start, length);
+            });
+    }
+    if (completeFunction_) {
+        completeFunction_->SetLeft(4800);
+        completeFunction_->SetTop(5520);
+        completeFunction_->SetVisible(false);
+    }
+}
+
+void POLSyntax::KeyPress(std::int16_t& KeyAscii) {
+    // The key is never taken: the character enters the text after this.
+    if (KeyAscii == CharBackspace) ScrollToBar();
+    if (completeFunction_ && vocab_.ShowFuncOn() && KeyAscii == CharOpenBracket) {
+        // The bracket is not in the text yet: the name checked ends at the caret.
+        if (completeFunction_->CheckWord(rtb_, vocab_.FunctionList, vocab_.SyntaxList) == TipCheck::Found) {
+            completeFunction_->SetVisible(true);
+            const auto at = completeFunction_->LoadPosition(rtb_);
+            completeFunction_->SetLeft(at[0]);
+            completeFunction_->SetTop(at[1]);
+        }
+    }
+}
+
+void POLSyntax::KeyDown(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
+    if (autoComplete_ && autoComplete_->Visible() && vocab_.AutoCompleteOn() && KeyCode == VkDown) {
+        autoComplete_->ListSetFocus();
+        autoComplete_->SetCursorPosition(rtb_.SelStart());
+        inList_ = true;
+        // Disabled until the list is left, so nothing typed reaches the script meanwhile.
+        rtb_.SetEnabled(false);
+    }
+}
+
+void POLSyntax::KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) {
+    if (autoComplete_ && vocab_.AutoCompleteOn() && !IsArrow(KeyCode) && KeyCode != VkSpace) {
+        const auto at = autoComplete_->LoadPosition(rtb_);
+        autoComplete_->SetLeft(at[0]);
+        autoComplete_->SetTop(at[1]);
+        autoComplete_->SetVisible(autoComplete_->CheckWord(rtb_, vocab_.FunctionList));
+    }
+    // 57 is the key of the digit 9, which types the closing bracket with Shift
+    // on the keyboards the program was made for; the key counts, not what it types.
+    if (completeFunction_ &&
+        ((KeyCode == VkNine && Shift == ShiftMaskShift) || KeyCode == VkEnter || IsArrow(KeyCode)))
+        completeFunction_->SetVisible(false);
+}
+
+void POLSyntax::KeyPressInList(std::int16_t& Key) {
+    // Escape leaves the list as Space does, whatever the switch: without it a
+    // user who typed anything else there had no way back to the script.
+    if (((Key == CharSpace || Key == CharEnter) && vocab_.AutoCompleteOn()) || Key == CharEscape) LeaveList();
+}
+
+void POLSyntax::SelectedWord(std::string& Word, std::int32_t& Start, std::int32_t& Length) {
+    rtb_.SetSelStart(Start);
+    rtb_.SetSelLength(Length - 1);
+    // The box is still disabled: the word is coloured by the next change of its line.
+    rtb_.SetSelText(Word);
+    if (autoComplete_) autoComplete_->SetCursorPosition(rtb_.SelStart());
+}
+
+void POLSyntax::LeaveList() {
+    inList_ = false;
+    rtb_.SetEnabled(true);
+    if (!autoComplete_) return;
+    autoComplete_->SetVisible(false);
+    rtb_.SetSelStart(autoComplete_->CursorPosition());
+    rtb_.SetFocus();
+}
+
+void POLSyntax::OnMouseDown() {
+    if (inList_) LeaveList();
+}
+
+} // namespace qm
