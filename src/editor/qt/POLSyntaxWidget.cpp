@@ -69,6 +69,11 @@ void POLSyntaxWidget::resizeEvent(QResizeEvent* event) {
                     std::int32_t(std::lround(PixelsToTwips(height(), logicalDpiY()))));
 }
 
+void POLSyntaxWidget::mousePressEvent(QMouseEvent* event) {
+    syntax_->OnMouseDown();
+    QWidget::mousePressEvent(event);
+}
+
 bool POLSyntaxWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textLines_ && event->type() == QEvent::Wheel) {
         QCoreApplication::sendEvent(rtb_->viewport(), event);

@@ -3,6 +3,7 @@
 #include "mainwindow/qt/FormMain.h"
 
 #include "base/Twips.h"
+#include "completion/qt/EditorPopups.h"
 #include "documents/FileManagment.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "documents/qt/QtDocumentDialogs.h"
@@ -129,6 +130,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent) : QMainWindow(parent) {
     tabStrip_->setObjectName(QStringLiteral("MultiTab"));
     editor_ = new POLSyntaxWidget(designArea_);
     editor_->setObjectName(QStringLiteral("POLSyntax"));
+    popups_ = std::make_unique<EditorPopups>(*editor_);
     PlaceChildren();
 
     if (!ui.fileSystem) {

@@ -21,6 +21,7 @@ class DocumentCommands;
 class DocumentDialogs;
 class DocumentPrompts;
 class DocumentView;
+class EditorPopups;
 class FileManagment;
 class FileSystem;
 class MultiTabWidget;
@@ -58,6 +59,7 @@ public:
     // The editor and the tab strip sit at their design places and grow with the
     // window; both live as long as the window.
     POLSyntaxWidget* EditorWidget() const { return editor_; }
+    EditorPopups& Popups() const { return *popups_; }
     MultiTabWidget* TabStripWidget() const { return tabStrip_; }
     FileManagment& Store() const { return *store_; }
     DocumentCommands& Documents() const { return *documents_; }
@@ -128,6 +130,8 @@ private:
 
     QWidget* designArea_ = nullptr;
     POLSyntaxWidget* editor_ = nullptr;
+    // The editor's completion popups, plugged in for the window's life.
+    std::unique_ptr<EditorPopups> popups_;
     MultiTabWidget* tabStrip_ = nullptr;
     qm::StatusBar* statusBar_ = nullptr;
     // Declared in the order they are built; the commands go first, unhooking

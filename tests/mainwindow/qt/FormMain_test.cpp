@@ -3,6 +3,7 @@
 #include "mainwindow/qt/FormMain.h"
 
 #include "base/Twips.h"
+#include "completion/qt/EditorPopups.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/qt/StatusBar.h"
@@ -188,6 +189,18 @@ TEST(FormMain, StartUpWithoutArgumentLeavesAnEmptyDisabledEditor) {
     EXPECT_EQ(opens, 0);
     EXPECT_EQ(QFileInfo(QString::fromStdString(AppExePath())),
               QFileInfo(QCoreApplication::applicationFilePath()));
+}
+
+TEST(FormMain, TheEditorCarriesItsTwoPopupsHiddenAndPluggedIn) {
+    FormMain form;
+    form.Load();
+    POLSyntaxWidget* editor = form.EditorWidget();
+    EXPECT_EQ(form.Popups().AutoComplete().parentWidget(), editor);
+    EXPECT_EQ(form.Popups().CompleteFunction().parentWidget(), editor);
+    EXPECT_FALSE(form.Popups().AutoComplete().isVisible());
+    EXPECT_FALSE(form.Popups().CompleteFunction().isVisible());
+    EXPECT_EQ(editor->syntax().AutoComplete(), &form.Popups().AutoComplete().popup());
+    EXPECT_EQ(editor->syntax().CompleteFunction(), &form.Popups().CompleteFunction().tip());
 }
 
 TEST(FormMain, StartUpHandsTheWholeTailToTheStoreAsOnePath) {

@@ -1,0 +1,42 @@
+// The word-completion popup as a Qt widget: a frame holding the candidate list, driven by AutoComplete.
+#include "completion/qt/AutoCompleteWidget.h"
+
+#include "base/Colour.h"
+#include "editor/qt/POLSyntaxWidget.h"
+
+namespace qm {
+
+AutoCompleteWidget::AutoCompleteWidget(QWidget* parent) : QWidget(parent), list_(new QtCandidateList(this)) {
+    setObjectName(QStringLiteral("AutoComplete"));
+    list_->setObjectName(QStringLiteral("List"));
+    // Blue, in the script's font: the names look like what they will become.
+    list_->setFont(POLSyntaxWidget::ScriptFont());
+    QPalette pal = list_->palette();
+    const Colour blue = 0xFF0000; // 0x00BBGGRR
+    pal.setColor(QPalette::Text, QColor(RedOf(blue), GreenOf(blue), BlueOf(blue)));
+    list_->setPalette(pal);
+    list_->move(0, 0);
+    SetTwipsOf(*list_, WidgetEdge::Width, AutoComplete::DesignWidth);
+    SetTwipsOf(*list_, WidgetEdge::Height, AutoComplete::ListHeight);
+    popup_ = std::make_unique<AutoComplete>(*this, *list_);
+    list_->CharacterTyped = [this](std::int16_t key) { popup_->ListKeyPress(key); };
+}
+
+AutoCompleteWidget::~AutoCompleteWidget() {
+    list_->CharacterTyped = nullptr;
+}
+
+void AutoCompleteWidget::SetVisible(bool on) {
+    if (on) raise(); // in front of the script box, as the design has it
+    setVisible(on);
+}
+
+double AutoCompleteWidget::TwipsPerPixelX() const {
+    return PixelsToTwips(1, logicalDpiX());
+}
+
+double AutoCompleteWidget::TwipsPerPixelY() const {
+    return PixelsToTwips(1, logicalDpiY());
+}
+
+} // namespace qm

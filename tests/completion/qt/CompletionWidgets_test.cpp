@@ -1,0 +1,195 @@
+// The completion popups in a shown editor, typed into with QTest as a user types.
+#include "completion/qt/EditorPopups.h"
+#include "editor/qt/POLSyntaxWidget.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+using qm::EditorPopups;
+using qm::POLSyntaxWidget;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+QStringList Items(const QListWidget& list) {
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out << list.item(i)->text();
+    return out;
+}
+
+class CompletionWidgets : public testing::Test {
+public:
+    void SetUp() override {
+        qm::Vocabulary& v = w.syntax().vocab();
+        v.SetSTR_Funciones("CreateNpc,CreateItem,Print");
+        v.SetSTR_FunctionsSyntax("CreateNpc(x, y, template);CreateItem(x, y, objtype);Print(text)");
+        v.SetEnabledAutoComplete(1);
+        v.SetEnabledShowFunc(1);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        Box().setFocus();
+        ASSERT_TRUE(WaitFor([&] { return Box().hasFocus(); }));
+        QTest::keyClicks(&Box(), "x := ");
+    }
+    qm::QtRichTextBox& Box() { return w.RTB(); }
+    qm::AutoCompleteWidget& Popup() { return popups.AutoComplete(); }
+    qm::QtCandidateList& List() { return popups.AutoComplete().List(); }
+    qm::CompleteFunctionWidget& Tip() { return popups.CompleteFunction(); }
+    void IntoTheList() {
+        QTest::keyClicks(&Box(), "Cre");
+        ASSERT_TRUE(Popup().isVisible());
+        QTest::keyClick(&Box(), Qt::Key_Down);
+        ASSERT_TRUE(WaitFor([&] { return List().hasFocus(); }));
+    }
+
+    POLSyntaxWidget w;
+    EditorPopups popups{w};
+};
+
+TEST_F(CompletionWidgets, TypingCreShowsTheSortedNamesUnderTheCaret) {
+    EXPECT_FALSE(Popup().isVisible());
+    QTest::keyClicks(&Box(), "Cre");
+    ASSERT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Items(List()), (QStringList{"CreateItem", "CreateNpc"}));
+    EXPECT_EQ(Popup().parentWidget(), &w);
+    // Under the caret's line, starting where the caret stands.
+    const QRect caret = Box().cursorRect().translated(Box().viewport()->mapTo(&w, QPoint(0, 0)));
+    EXPECT_NEAR(Popup().y(), caret.top() + 20, 1);
+    EXPECT_NEAR(Popup().x(), caret.left(), 1);
+    // 3135 x 1095 twips, the list 3135 x 1020, at the screen's scale.
+    EXPECT_EQ(Popup().Width(), 3135);
+    EXPECT_EQ(Popup().Height(), 1095);
+    EXPECT_EQ(qm::TwipsOf(List(), qm::WidgetEdge::Height), 1020);
+    EXPECT_TRUE(List().font().bold());
+    EXPECT_EQ(List().palette().color(QPalette::Text), QColor(0, 0, 255));
+
+    QTest::keyClick(&Box(), Qt::Key_Z);
+    EXPECT_FALSE(Popup().isVisible());
+}
+
+TEST_F(CompletionWidgets, DownAndEnterPutTheNameInPlaceWithTheCaretBehind) {
+    IntoTheList();
+    EXPECT_FALSE(Box().isEnabled());
+    EXPECT_EQ(List().currentRow(), 0);
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Box().Text(), "x := CreateItem");
+    EXPECT_EQ(Box().SelStart(), 15);
+    EXPECT_TRUE(Box().isEnabled());
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_TRUE(WaitFor([&] { return Box().hasFocus(); }));
+    // Typing goes on behind the name.
+    QTest::keyClicks(&Box(), "(1)");
+    EXPECT_EQ(Box().Text(), "x := CreateItem(1)");
+}
+
+TEST_F(CompletionWidgets, ArrowsInTheListChooseAnotherName) {
+    IntoTheList();
+    QTest::keyClick(&List(), Qt::Key_Down);
+    QTest::keyClick(&List(), Qt::Key_Return);
+    EXPECT_EQ(Box().Text(), "x := CreateNpc");
+}
+
+TEST_F(CompletionWidgets, SpaceEscapeAndAClickGoBackWithTheTextAsItWas) {
+    const std::vector<std::pair<const char*, std::function<void(CompletionWidgets&)>>> waysOut = {
+        {"Space", [](CompletionWidgets& t) { QTest::keyClick(&t.List(), Qt::Key_Space); }},
+        {"Escape", [](CompletionWidgets& t) { QTest::keyClick(&t.List(), Qt::Key_Escape); }},
+        {"Click", [](CompletionWidgets& t) { QTest::mouseClick(t.Box().viewport(), Qt::LeftButton); }},
+    };
+    for (const auto& [name, leave] : waysOut) {
+        Box().SetText("");
+        Box().SetSelStart(0);
+        QTest::keyClicks(&Box(), "x := ");
+        IntoTheList();
+        leave(*this);
+        EXPECT_EQ(Box().Text(), "x := Cre") << name;
+        EXPECT_EQ(Box().SelStart(), 8) << name;
+        EXPECT_TRUE(Box().isEnabled()) << name;
+        EXPECT_FALSE(Popup().isVisible()) << name;
+        EXPECT_TRUE(WaitFor([&] { return Box().hasFocus(); })) << name;
+    }
+}
+
+TEST_F(CompletionWidgets, OtherKeysInTheListKeepTheBoxDisabled) {
+    IntoTheList();
+    QTest::keyClick(&List(), Qt::Key_C);
+    QTest::keyClick(&List(), Qt::Key_Up);
+    EXPECT_FALSE(Box().isEnabled());
+    EXPECT_TRUE(Popup().isVisible());
+    EXPECT_EQ(Box().Text(), "x := Cre");
+}
+
+TEST_F(CompletionWidgets, BracketAfterAKnownNameShowsItsSignatureUntilShiftNine) {
+    QTest::keyClicks(&Box(), "CreateItem");
+    QTest::keyClick(&Box(), '(');
+    ASSERT_TRUE(Tip().isVisible());
+    EXPECT_EQ(Tip().ViewFunction().text(), "CreateItem(x, y, objtype);");
+    EXPECT_EQ(Tip().size(), Tip().ViewFunction().size());
+    EXPECT_EQ(Tip().ViewFunction().sizeHint().width(), Tip().width());
+    const QRect caret = Box().cursorRect().translated(Box().viewport()->mapTo(&w, QPoint(0, 0)));
+    EXPECT_NEAR(Tip().y(), caret.top() + 20, 1);
+    EXPECT_EQ(Box().Text(), "x := CreateItem(");
+    // The label: pale yellow, grey, bold 8.25 pt, one line in a box.
+    const QPalette pal = Tip().ViewFunction().palette();
+    EXPECT_EQ(pal.color(QPalette::Window), QColor(255, 255, 192));
+    EXPECT_EQ(pal.color(QPalette::WindowText), QColor(128, 128, 128));
+    EXPECT_TRUE(Tip().ViewFunction().font().bold());
+    EXPECT_DOUBLE_EQ(Tip().ViewFunction().font().pointSizeF(), 8.25);
+    EXPECT_EQ(Tip().ViewFunction().frameShape(), QFrame::Box);
+
+    QTest::keyClicks(&Box(), "1, 2");
+    EXPECT_TRUE(Tip().isVisible());
+    QTest::keyRelease(&Box(), Qt::Key_9, Qt::ShiftModifier);
+    EXPECT_FALSE(Tip().isVisible());
+}
+
+TEST_F(CompletionWidgets, EnterAndArrowsHideTheTip) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClicks(&Box(), "Print");
+        QTest::keyClick(&Box(), '(');
+        ASSERT_TRUE(Tip().isVisible()) << key;
+        QTest::keyClick(&Box(), key);
+        EXPECT_FALSE(Tip().isVisible()) << key;
+        QTest::keyClick(&Box(), Qt::Key_End);
+    }
+}
+
+TEST_F(CompletionWidgets, WithTheSwitchesOffNothingShows) {
+    w.syntax().vocab().SetEnabledAutoComplete(0);
+    w.syntax().vocab().SetEnabledShowFunc(0);
+    QTest::keyClicks(&Box(), "Cre");
+    EXPECT_FALSE(Popup().isVisible());
+    QTest::keyClick(&Box(), Qt::Key_Down);
+    EXPECT_TRUE(Box().isEnabled());
+    QTest::keyClicks(&Box(), "ateItem(");
+    EXPECT_FALSE(Tip().isVisible());
+}
+
+TEST(EditorPopups, UnplugOnEitherSideGoing) {
+    {
+        POLSyntaxWidget w;
+        { EditorPopups popups(w); }
+        EXPECT_EQ(w.syntax().AutoComplete(), nullptr);
+        EXPECT_EQ(w.syntax().CompleteFunction(), nullptr);
+        EXPECT_EQ(w.findChild<qm::AutoCompleteWidget*>(), nullptr);
+    }
+    auto w = std::make_unique<POLSyntaxWidget>();
+    EditorPopups popups(*w);
+    w.reset(); // the editor takes the popups along; the holder must not touch them after
+}
+
+} // namespace
