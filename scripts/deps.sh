@@ -18,8 +18,11 @@ qm_ensure_packages() {
     fi
 }
 
-QM_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# The program alone.
+QM_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev)
 # What the program uses at run time: the SVG plugins draw its icon; the desktop
 # tools register .src and .inc with it (libglib2.0-bin's gio is how xdg-mime
 # reads the MIME database on a desktop such as GNOME).
 QM_RUN_PACKAGES=(libqt6svg6 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin)
+# The tests and benchmarks, the format check.
+QM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format-14 xvfb xauth)

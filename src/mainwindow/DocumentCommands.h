@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Event.h"
+#include "base/Version.h"
 #include "mainwindow/DocumentPrompts.h"
 #include "mainwindow/DocumentView.h"
 
@@ -29,7 +30,7 @@ class POLSyntax;
 // could not be read or written, so no exception reaches the event loop.
 class DocumentCommands {
 public:
-    static constexpr const char* ProductCaption = "Quillmark v1.0.0 Beta 2";
+    static constexpr const char* ProductCaption = qm::ProductCaption;
 
     // Listens to the store's OnOpen, the strip's two events and the editor's
     // Edited; all must outlive this object, whose connections end with it.
