@@ -26,3 +26,6 @@ QM_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev)
 QM_RUN_PACKAGES=(libqt6svg6 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin)
 # The tests and benchmarks, the format check.
 QM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format-14 xvfb xauth)
+# The Windows build of the core and its tests (MinGW-w64 with posix threads), run
+# under Wine; wine64 alone starts headless, without a display.
+QM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64)
