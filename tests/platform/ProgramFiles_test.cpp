@@ -3,6 +3,7 @@
 
 #include "TempDir.h"
 #include "platform/FileIO.h"
+#include "platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,11 @@ using qm::platform::PlaceProgramFile;
 using qm::platform::ProgramFolders;
 
 TEST(ProgramFiles, OneRuleForEveryFile) {
+    // The folders as this system writes them: "/p" and "/u" here, "C:\\p" and "C:\\u" on Windows.
+    constexpr bool windows = qm::platform::PathSeparator == '\\';
+    const std::string p = windows ? "C:\\p" : "/p", u = windows ? "C:\\u" : "/u";
+    const std::string inP = p + qm::platform::PathSeparator + "Functions.lst";
+    const std::string inU = u + qm::platform::PathSeparator + "Functions.lst";
     struct Case {
         const char* what;
         bool writable;
@@ -29,34 +35,23 @@ TEST(ProgramFiles, OneRuleForEveryFile) {
         std::string read, write;
     };
     const Case cases[] = {
-        {"writable program folder: beside the executable",
-         true,
-         {"/u/Functions.lst"},
-         "/p/Functions.lst",
-         "/p/Functions.lst"},
-        {"installed, no own copy yet: the shipped one is read",
-         false,
-         {"/p/Functions.lst"},
-         "/p/Functions.lst",
-         "/u/Functions.lst"},
-        {"installed, own copy: it wins",
-         false,
-         {"/p/Functions.lst", "/u/Functions.lst"},
-         "/u/Functions.lst",
-         "/u/Functions.lst"},
-        {"installed, nothing anywhere", false, {}, "/p/Functions.lst", "/u/Functions.lst"},
+        {"writable program folder: beside the executable", true, {inU}, inP, inP},
+        {"installed, no own copy yet: the shipped one is read", false, {inP}, inP, inU},
+        {"installed, own copy: it wins", false, {inP, inU}, inU, inU},
+        {"installed, nothing anywhere", false, {}, inP, inU},
     };
     for (const Case& c : cases) {
-        const ProgramFolders folders{"/p", "/u", c.writable};
-        const auto place = PlaceProgramFile("Functions.lst", folders,
-                                            [&](const std::string& p) { return c.present.count(p) > 0; });
+        const ProgramFolders folders{p, u, c.writable};
+        const auto place = PlaceProgramFile(
+            "Functions.lst", folders, [&](const std::string& path) { return c.present.count(path) > 0; });
         EXPECT_EQ(place.readPath, c.read) << c.what;
         EXPECT_EQ(place.writePath, c.write) << c.what;
     }
     // A root program folder gets no second separator.
+    const std::string root = windows ? "C:\\" : "/";
     EXPECT_EQ(
-        PlaceProgramFile("Config.cfg", {"/", "/u", true}, [](const std::string&) { return false; }).writePath,
-        "/Config.cfg");
+        PlaceProgramFile("Config.cfg", {root, u, true}, [](const std::string&) { return false; }).writePath,
+        root + "Config.cfg");
 }
 
 #ifdef QM_POSIX_USERS

@@ -1,6 +1,8 @@
 // ShellControl: what Compile writes and runs, what it never runs, and the close-then-start of ShellBat.
 #include "tools/ShellControl.h"
 
+#include "platform/Platform.h"
+
 #include "../platform/TempDir.h"
 #include "ToolFakes.h"
 
@@ -18,7 +20,8 @@ using test::ReadBytes;
 class ShellControlTest : public ::testing::Test {
 protected:
     std::string Bat() const { return dir / "Compile.bat"; }
-    std::string Folder() const { return dir.path().string() + "/"; }
+    // The batch's folder as the program folder is written: with the system's separator after it.
+    std::string Folder() const { return dir.path().string() + platform::PathSeparator; }
 
     test::TempDir dir;
     std::string batchPath = Bat();

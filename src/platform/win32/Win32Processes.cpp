@@ -8,8 +8,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs what windows.h declares, so it comes after it.
+#include <shellapi.h>
 
 namespace qm::platform {
 
