@@ -299,6 +299,16 @@ bool InPlaceMayWork(DWORD error) {
 // then takes the file's place in one step.
 RouteResult ReplaceByTemporary(const std::string& target, bool exists, std::string_view bytes) {
     SecurityOf security(target);
+    // The temporary is hidden; the file must come out with its own attributes.
+    // ReplaceFileA does not carry them over everywhere (Wine's does not), so
+    // they are put back by hand.
+    constexpr DWORD settable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                               FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE |
+                               FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
+    const DWORD oldAttributes = exists ? GetFileAttributesA(target.c_str()) : INVALID_FILE_ATTRIBUTES;
+    const DWORD restored = oldAttributes != INVALID_FILE_ATTRIBUTES && (oldAttributes & settable)
+                               ? oldAttributes & settable
+                               : FILE_ATTRIBUTE_NORMAL;
     std::string tempPath;
     DWORD error = 0;
     Handle h(CreateTemporary(FolderOf(target), exists ? security.get() : nullptr, tempPath, error));
@@ -319,8 +329,12 @@ RouteResult ReplaceByTemporary(const std::string& target, bool exists, std::stri
         return {};
     }
     error = ReplaceWithBackup(target, tempPath);
-    if (error) DeleteFileA(tempPath.c_str());
-    return {error, error != 0 && InPlaceMayWork(error)};
+    if (error) {
+        DeleteFileA(tempPath.c_str());
+        return {error, InPlaceMayWork(error)};
+    }
+    SetFileAttributesA(target.c_str(), restored);
+    return {};
 }
 
 // A file with more than one name keeps them all only if it is rewritten itself.

@@ -125,14 +125,23 @@ TEST_F(Win32Store, RefusedSavesNameTheFileAndTheReasonAndChangeNothing) {
 }
 
 TEST_F(Win32Store, SavingReplacesTheFileAndKeepsItsAttributes) {
-    const std::string path = dir / "kept.src";
-    WriteBytes(path, std::string(20, 'x'));
-    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN));
-    bool kept = false;
-    EXPECT_EQ(SaveEdited(path, "0123456789", kept), "");
-    EXPECT_EQ(ReadBytes(path), "0123456789");
-    EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_EQ(dir.Entries(), 1u);
+    // The new text is written to a hidden temporary first; the saved file must
+    // come out with its own attributes, hidden or not, whatever the temporary had.
+    const DWORD kinds[] = {FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_ARCHIVE,
+                           FILE_ATTRIBUTE_NORMAL};
+    for (const DWORD attributes : kinds) {
+        SCOPED_TRACE(attributes);
+        const std::string path = dir / ("kept" + std::to_string(attributes) + ".src");
+        WriteBytes(path, std::string(20, 'x'));
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
+        const DWORD before = GetFileAttributesA(path.c_str());
+        bool kept = false;
+        EXPECT_EQ(SaveEdited(path, "0123456789", kept), "");
+        EXPECT_EQ(ReadBytes(path), "0123456789");
+        const DWORD visible = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+        EXPECT_EQ(GetFileAttributesA(path.c_str()) & visible, before & visible);
+    }
+    EXPECT_EQ(dir.Entries(), std::size(kinds));
 }
 
 TEST_F(Win32Store, CrLfFilesByteForByteAndNewDocumentsGetCrLf) {

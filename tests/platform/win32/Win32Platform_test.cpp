@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include "../TempDir.h"
+#include "ProbeRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -12,73 +13,13 @@
 #include <string>
 #include <vector>
 
+using qm::test::CopyProbe;
+using qm::test::ProbePath;
+using qm::test::ProbeReport;
+using qm::test::RunProbe;
 using qm::test::TempDir;
 
 namespace {
-
-struct ProbeReport {
-    std::string tail;
-    std::string appExePath;
-    std::string programFolder;
-};
-
-// The probe built beside this test program.
-std::string ProbePath() {
-    return qm::platform::ExecutableFolder() + "\\platform_probe.exe";
-}
-
-// Starts `program` with the whole command line `commandLine` and collects what it reports.
-ProbeReport RunProbe(const std::string& program, std::string commandLine) {
-    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-        ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
-        return {};
-    }
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-    const DWORD startError = GetLastError();
-    CloseHandle(writeEnd);
-    std::string out;
-    if (started) {
-        char buffer[4096];
-        DWORD got = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-            out.append(buffer, got);
-        WaitForSingleObject(process.hProcess, 10000);
-        DWORD code = 1;
-        GetExitCodeProcess(process.hProcess, &code);
-        EXPECT_EQ(code, 0u) << program;
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    } else {
-        ADD_FAILURE() << "cannot start " << program << ": error " << startError;
-    }
-    CloseHandle(readEnd);
-
-    std::vector<std::string> parts;
-    for (std::size_t at = 0, end; (end = out.find('\0', at)) != std::string::npos; at = end + 1)
-        parts.push_back(out.substr(at, end - at));
-    if (parts.size() != 3) {
-        ADD_FAILURE() << "the probe reported " << parts.size() << " parts: " << out;
-        return {};
-    }
-    return {parts[0], parts[1], parts[2]};
-}
-
-// A copy of the probe under `path`, or the reason it cannot be made.
-std::string CopyProbe(const std::string& path) {
-    if (CopyFileA(ProbePath().c_str(), path.c_str(), FALSE)) return "";
-    return "cannot copy the probe to " + path + ": error " + std::to_string(GetLastError());
-}
 
 TEST(Win32Platform, AppExePathIsTheModuleFileName) {
     char module[MAX_PATH];

@@ -1,5 +1,6 @@
 // A child for the Windows platform tests: reports what the platform layer reads of its own start.
-// Writes the command-line tail, AppExePath and the program folder, each ended by a NUL byte.
+// Writes the command-line tail, AppExePath, the program folder, and then the arguments as the C runtime
+// splits them (as a compiler it stands in for reads them), each ended by a NUL byte.
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -17,5 +18,9 @@ int main(int argc, char** argv) {
     report += '\0';
     report += qm::platform::ProgramFolder();
     report += '\0';
+    for (int i = 1; i < argc; ++i) {
+        report += argv[i];
+        report += '\0';
+    }
     return std::fwrite(report.data(), 1, report.size(), stdout) == report.size() ? 0 : 1;
 }
