@@ -427,7 +427,7 @@ TEST(ColourEngine, ColoursLikeTheLiteralPassesOnTheCorpus) {
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;
-        const std::string text = ToCrLf(ReadFile(entry.path().string()));
+        const std::string text = BoxTextOfFile(entry.path().string());
         HeadlessTextBox fast, literal;
         OpenDocument(fast, text, v, &engine);
         OpenDocument(literal, text, v, nullptr);

@@ -1,9 +1,7 @@
-// Real scripts coloured as on opening them, checked against their expected colours in tests/data/golden.
+// Real scripts opened in the editor control, checked against their expected colours in tests/data/golden.
 #include "ColourReference.h"
 #include "ColourTestSupport.h"
-
-#include "editor/ColourEngine.h"
-#include "editor/HeadlessTextBox.h"
+#include "EditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +18,10 @@ class ColourGolden : public ::testing::TestWithParam<const char*> {};
 } // namespace
 
 // Each script sits beside its colours, script.styled; a mismatch leaves what the
-// engine gave in script.styled.new for review (copy it over once it is right).
+// editor gave in script.styled.new for review (copy it over once it is right).
+// The script goes through the editor control on headless children exactly as
+// the main window opens a file: its text loaded, the caret put at the end, a
+// refresh; the literal passes of the tests colour it beside, as a second opinion.
 TEST_P(ColourGolden, OpeningTheScriptGivesItsExpectedColours) {
     const std::string script = GoldenDir + GetParam();
     const std::string expectedPath = script + ".styled";
@@ -28,16 +29,23 @@ TEST_P(ColourGolden, OpeningTheScriptGivesItsExpectedColours) {
     const std::vector<std::string> functions = ReadLines(GoldenDir + "functions.txt");
     ASSERT_EQ(functions.size(), 405u);
     const qm::Vocabulary v = DefaultVocabulary(functions);
-    const std::string text = ToCrLf(ReadFile(script));
+    const std::string text = BoxTextOfFile(script);
     ASSERT_FALSE(text.empty()) << "cannot read " << script;
 
-    qm::HeadlessTextBox box, literal;
-    qm::ColourEngine engine;
-    OpenDocument(box, text, v, &engine);
-    OpenDocument(literal, text, v, nullptr);
-    EXPECT_EQ(box.Colours(), literal.Colours()) << "the engine and the literal passes differ on " << script;
+    qm::test::Editor editor;
+    editor.syn.vocab().SetSTR_Funciones(Join(functions, ","));
+    editor.syn.SetEnabled(true);
+    editor.syn.SetText(text);
+    editor.syn.SetPosition(editor.rtb.TextLength());
+    editor.syn.Refresh();
+    ASSERT_EQ(editor.rtb.Text(), text);
 
-    const std::string styled = Styled(box, v) + "\n";
+    qm::HeadlessTextBox literal;
+    OpenDocument(literal, text, v, nullptr);
+    EXPECT_EQ(editor.rtb.Colours(), literal.Colours())
+        << "the editor and the literal passes differ on " << script;
+
+    const std::string styled = Styled(editor.rtb, v) + "\n";
     if (styled != ReadFile(expectedPath)) {
         WriteFile(newPath, styled);
         FAIL() << script << " is coloured differently from " << expectedPath << "; what it got is in "

@@ -4,6 +4,7 @@
 
 #include "ColourReference.h"
 
+#include "base/LineBreaks.h"
 #include "editor/ColourEngine.h"
 #include "editor/HeadlessTextBox.h"
 #include "editor/Vocabulary.h"
@@ -16,22 +17,18 @@
 
 namespace qm::testing {
 
-// Script files keep LF line breaks on disk here; the box holds CR LF.
-inline std::string ToCrLf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
 inline std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+// A script file's text as the store hands it to the editor: CR LF breaks
+// whatever the file has (the golden scripts keep LF on disk).
+inline std::string BoxTextOfFile(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    return FileBytesToBoxText(bytes, DetectLineBreak(bytes, LineBreak::CRLF));
 }
 
 inline bool WriteFile(const std::string& path, std::string_view text) {
