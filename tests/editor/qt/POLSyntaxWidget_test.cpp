@@ -119,7 +119,7 @@ TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
 TEST_F(POLSyntaxWidgetTest, GutterPaintsTheNumbersOfTheLinesInView) {
     w.syntax().SetText(Lines(3));
     ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 4; }));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     const QImage shot = w.TextLines().grab().toImage();
     const QColor face = w.TextLines().palette().color(QPalette::Base);
     const int line = w.RTB().LinePixels();
@@ -216,7 +216,11 @@ TEST_F(POLSyntaxWidgetTest, DisabledControlIdles) {
     EXPECT_FALSE(w.VScroll().isEnabled());
     EXPECT_FALSE(w.syntax().TimerScroll().Enabled());
     EXPECT_EQ(w.TextLines().Text(), "");
-    QTest::qWait(150);
+    // With its timer stopped nothing is left to renumber the gutter: not what is
+    // still queued on the event loop either.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.syntax().TimerScroll().Enabled());
     EXPECT_EQ(w.TextLines().Text(), "");
     w.syntax().SetEnabled(true);
     EXPECT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 6; }));

@@ -159,8 +159,13 @@ TEST_F(DocumentCommandsTest, OpenShowsTheFileColouredWithTheCaretAtTheEnd) {
     EXPECT_EQ(Panel1(), path);
     EXPECT_EQ(Title(), std::string(Product) + " - a.src");
 
-    // Neither the load nor the painting of the colours counts as an edit.
-    QTest::qWait(150);
+    // Neither the load nor the painting of the colours counts as an edit, nor
+    // what follows them on the event loop: queued events and the scroll ticks.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    Editor().OnTimer();
+    Editor().OnTimer();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(Store().Changed(1));
     EXPECT_EQ(Captions(), std::vector<std::string>{"a.src"});
 }

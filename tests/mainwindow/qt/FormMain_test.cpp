@@ -167,8 +167,8 @@ TEST(FormMain, LampPanelsFollowTheKeyboardAndInsertToggles) {
     EXPECT_FALSE(bar->Panel(3)->isEnabled());
     EXPECT_TRUE(bar->Panel(4)->isEnabled());
     lamps = {platform::KeyLamp::Off, platform::KeyLamp::On};
-    QTest::qWait(600); // the lamps are polled as well
-    EXPECT_TRUE(bar->Panel(3)->isEnabled());
+    // The lamps are polled as well: the next poll shows the change.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->Panel(3)->isEnabled(); }, 2000));
     EXPECT_FALSE(bar->Panel(4)->isEnabled());
 
     QTest::keyClick(form.windowHandle(), Qt::Key_Insert);
@@ -246,7 +246,8 @@ TEST(FormMain, EditorAndTabStripGrowWithTheWindowFromTheirDesignPlaces) {
     EXPECT_EQ(form.TabStripWidget()->geometry(), tabDesign);
 
     form.resize(form.size() + QSize(200, 100));
-    QTest::qWait(50);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return editor->geometry() == editorDesign.adjusted(0, 0, 200, 100); }, 2000));
     EXPECT_EQ(editor->geometry(), editorDesign.adjusted(0, 0, 200, 100));
     EXPECT_EQ(form.TabStripWidget()->geometry(), tabDesign.adjusted(0, 0, 200, 0));
 
