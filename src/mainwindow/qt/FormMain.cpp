@@ -5,6 +5,7 @@
 #include "base/Twips.h"
 #include "completion/qt/EditorPopups.h"
 #include "documents/FileManagment.h"
+#include "documents/qt/FileBrowserWidget.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "documents/qt/QtDocumentDialogs.h"
 #include "editor/qt/POLSyntaxWidget.h"
@@ -48,6 +49,7 @@ struct DesignPlace {
 
 constexpr DesignPlace EditorPlace{2640, 1080, 12375, 8895, true, true};
 constexpr DesignPlace TabStripPlace{2640, 600, 12375, 495, true, false};
+constexpr DesignPlace FilePanelPlace{120, 600, 2415, 9375, false, false};
 
 void Place(QWidget* child, const DesignPlace& place, QSize area) {
     if (!child) return;
@@ -131,6 +133,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent) : QMainWindow(parent) {
     editor_ = new POLSyntaxWidget(designArea_);
     editor_->setObjectName(QStringLiteral("POLSyntax"));
     popups_ = std::make_unique<EditorPopups>(*editor_);
+    filePanel_ = new FileBrowserWidget(designArea_);
     PlaceChildren();
 
     if (!ui.fileSystem) {
@@ -152,6 +155,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent) : QMainWindow(parent) {
     OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {
         documents_->OpenPath(path, fileName);
     };
+    panelConnections_.push_back(filePanel_->OnFileDClick.Connect(
+        [this](std::string& path, std::string& name) { documents_->OpenPath(path, name); }));
+    panelConnections_.push_back(filePanel_->OnProblem.Connect(
+        [this](std::string& reason) { statusBar_->Panel(1)->setText(QString::fromStdString(reason)); }));
 
     // The design size is the window's normal size, centred on the screen; main()
     // shows it maximised, and the user may restore, move and resize it.
@@ -259,6 +266,7 @@ void FormMain::EnableDocumentCommands() {
 void FormMain::PlaceChildren() {
     Place(tabStrip_, TabStripPlace, designArea_->size());
     Place(editor_, EditorPlace, designArea_->size());
+    Place(filePanel_, FilePanelPlace, designArea_->size());
 }
 
 bool FormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -270,8 +278,14 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
     return {
         // InitCommonControls has no counterpart: Qt needs no such initialisation.
         {"Build AppExePath", [] { SetAppExePath(platform::BuildAppExePath()); }},
-        // The menu skin, the catalogue, the settings, the secondary windows, the file
-        // panel's folder and the AutoComplete switch take their places here.
+        // The menu skin, the catalogue, the settings and the secondary windows take
+        // their places here.
+        {"Give the file panel its starting folder",
+         [this] {
+             // A folder that is gone or unreadable throws: the panel stays where it started.
+             if (ReadLastDir) filePanel_->Browser().SetDir(ReadLastDir());
+         }},
+        // The AutoComplete switch takes its place here.
         {"Disable the editor: no document is shown yet", [this] { editor_->syntax().SetEnabled(false); }},
         {"Open the file named on the command line",
          [this] {
@@ -287,9 +301,14 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
 }
 
 std::vector<GuardedStep> FormMain::ShutDownSteps() {
-    // Nothing to undo yet: the menu skin, the file panel's folder, the settings
-    // and the secondary windows each add their step here, in that order.
-    return {};
+    // The menu skin is removed before this step; the settings are saved and the
+    // secondary windows closed after it.
+    return {
+        {"Store the file panel's folder as the last folder",
+         [this] {
+             if (StoreLastDir) StoreLastDir(filePanel_->Browser().GetDir());
+         }},
+    };
 }
 
 void FormMain::Load() {

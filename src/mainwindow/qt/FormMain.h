@@ -22,6 +22,7 @@ class DocumentDialogs;
 class DocumentPrompts;
 class DocumentView;
 class EditorPopups;
+class FileBrowserWidget;
 class FileManagment;
 class FileSystem;
 class MultiTabWidget;
@@ -65,6 +66,14 @@ public:
     DocumentCommands& Documents() const { return *documents_; }
 
     qm::StatusBar* StatusPanels() const { return statusBar_; }
+    // The file panel at the left; a double-click on a script opens it through the store.
+    FileBrowserWidget* FilePanel() const { return filePanel_; }
+
+    // Where the file panel's folder is kept between runs (the settings' LastDir).
+    // Start-up moves the panel to ReadLastDir(), trimmed; shut-down hands GetDir()
+    // to StoreLastDir. Either unset: its step does nothing.
+    std::function<std::string()> ReadLastDir;
+    std::function<void(const std::string& folder)> StoreLastDir;
 
     // The menu items, named as the commands address them. mnuTextBoxMenu is not in
     // the menu bar: it is the editor's context menu.
@@ -133,6 +142,7 @@ private:
     // The editor's completion popups, plugged in for the window's life.
     std::unique_ptr<EditorPopups> popups_;
     MultiTabWidget* tabStrip_ = nullptr;
+    FileBrowserWidget* filePanel_ = nullptr;
     qm::StatusBar* statusBar_ = nullptr;
     // Declared in the order they are built; the commands go first, unhooking
     // the store and the children before any of them goes.
@@ -142,6 +152,7 @@ private:
     std::unique_ptr<FileManagment> store_;
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
+    std::vector<Connection> panelConnections_;
     std::string commandLine_;
     bool shutDownRun_ = false;
     Connection documentShown_;

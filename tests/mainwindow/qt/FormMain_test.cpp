@@ -2,8 +2,11 @@
 // out.
 #include "mainwindow/qt/FormMain.h"
 
+#include "../../platform/TempDir.h"
 #include "base/Twips.h"
 #include "completion/qt/EditorPopups.h"
+#include "documents/FileManagment.h"
+#include "documents/qt/FileBrowserWidget.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/qt/StatusBar.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -295,6 +299,55 @@ TEST(FormMain, CtrlEExits) {
     QTest::keyClick(form.windowHandle(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.shutDowns, 1);
+}
+
+TEST(FormMain, TheFilePanelStartsInTheLastFolderAndOpensWhatIsDoubleClicked) {
+    test::TempDir dir;
+    test::WriteBytes(dir / "start.src", "program start()\r\nendprogram\r\n");
+    FormMain form;
+    form.ReadLastDir = [&] { return "  " + dir.path().string() + "  "; };
+    std::vector<std::string> stored;
+    form.StoreLastDir = [&](const std::string& folder) { stored.push_back(folder); };
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Load();
+
+    FileBrowserWidget* panel = form.FilePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->geometry(),
+              QRect(TwipsToPixels(120, panel->logicalDpiX()), TwipsToPixels(600, panel->logicalDpiY()),
+                    TwipsToPixels(2415, panel->logicalDpiX()), TwipsToPixels(9375, panel->logicalDpiY())));
+    EXPECT_EQ(panel->Browser().GetDir(), dir.path().string());
+    QListWidget* list = panel->ListView();
+    ASSERT_EQ(list->count(), 1);
+
+    for (int twice = 0; twice < 2; ++twice) {
+        const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    // The second double click re-selects the open document.
+    ASSERT_EQ(form.Store().max(), 1);
+    EXPECT_EQ(form.Store().Files(1).Path, dir / "start.src");
+    EXPECT_EQ(form.Store().Files(1).FileName, "start.src");
+    EXPECT_EQ(form.StatusPanels()->Panel(1)->text().toStdString(), dir / "start.src");
+    EXPECT_TRUE(form.EditorWidget()->syntax().Enabled());
+
+    form.close();
+    EXPECT_EQ(stored, std::vector<std::string>{dir.path().string()});
+}
+
+TEST(FormMain, AGoneLastFolderLeavesThePanelOnItsFirstDrive) {
+    FormMain form;
+    const std::string start = form.FilePanel()->Browser().GetDir();
+    form.ReadLastDir = [] { return std::string("/no/such/folder/anywhere"); };
+    int opened = 0;
+    form.OpenCommandLineFile = [&](const std::string&, const std::string&) { ++opened; };
+    form.SetCommandLine("/x.src");
+    form.Load();
+    EXPECT_EQ(form.FilePanel()->Browser().GetDir(), start);
+    // Start-up went on past the failed step.
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace

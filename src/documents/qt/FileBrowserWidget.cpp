@@ -1,0 +1,195 @@
+// Qt lists over the file browser: each move goes through FileBrowser, and its OnChange redraws them all.
+#include "documents/qt/FileBrowserWidget.h"
+
+#include "base/Twips.h"
+#include "platform/PlatformFolders.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+#include <exception>
+
+// Outside any namespace, as Qt's resource registration requires.
+static void InitDocumentResources() {
+    Q_INIT_RESOURCE(documents);
+}
+
+namespace qm {
+
+namespace {
+
+int Px(int twips) {
+    return TwipsToPixels(twips, 96.0);
+}
+
+constexpr int PanelWidth = 2415, PanelHeight = 9375;
+constexpr int ListLeft = 120, ListWidth = 2175;
+constexpr int DriveTop = 240, DriveHeight = 315;
+constexpr int DirTop = 600, DirHeight = 3690;
+constexpr int FileTop = 4320, FileHeight = 4935;
+
+QString Text(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+FileBrowserWidget::FileBrowserWidget(QWidget* parent)
+    : FileBrowserWidget(std::make_unique<platform::PlatformFolders>(), parent) {}
+
+FileBrowserWidget::FileBrowserWidget(std::unique_ptr<Folders> folders, QWidget* parent)
+    : QFrame(parent), folders_(std::move(folders)) {
+    InitDocumentResources();
+    setObjectName(QStringLiteral("FileManagment"));
+    setFrameShape(QFrame::StyledPanel);
+    setFixedSize(Px(PanelWidth), Px(PanelHeight));
+
+    drives_ = new QComboBox(this);
+    drives_->setObjectName(QStringLiteral("DriverSearch"));
+    drives_->setGeometry(Px(ListLeft), Px(DriveTop), Px(ListWidth), Px(DriveHeight));
+
+    dirs_ = new QTreeWidget(this);
+    dirs_->setObjectName(QStringLiteral("DirSearch"));
+    dirs_->setGeometry(Px(ListLeft), Px(DirTop), Px(ListWidth), Px(DirHeight));
+    dirs_->setHeaderHidden(true);
+    dirs_->setIndentation(Px(180));
+    dirs_->setRootIsDecorated(false);
+    dirs_->setItemsExpandable(false);
+
+    files_ = new QListWidget(this);
+    files_->setObjectName(QStringLiteral("ListView"));
+    files_->setGeometry(Px(ListLeft), Px(FileTop), Px(ListWidth), Px(FileHeight));
+    files_->setUniformItemSizes(true);
+    files_->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    browser_ = std::make_unique<FileBrowser>(*folders_);
+    changed_ = browser_->OnChange.Connect([this] { Sync(); });
+
+    connect(drives_, &QComboBox::activated, this, [this](int index) {
+        const std::string drive = drives_->itemData(index).toString().toStdString();
+        Try([this, drive] { browser_->ChooseDrive(drive); });
+    });
+    connect(dirs_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+        const std::string folder = item->data(0, Qt::UserRole).toString().toStdString();
+        if (folder != browser_->GetDir()) Try([this, folder] { browser_->ChooseFolder(folder); });
+    });
+    connect(files_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (!item || !item->isSelected()) return;
+        std::string name = item->text().toStdString();
+        std::string path = browser_->PathOf(name);
+        OnFileDClick.Raise(path, name);
+    });
+
+    settle_.setSingleShot(true);
+    settle_.setInterval(100);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+    connect(&settle_, &QTimer::timeout, this, [this] { OnDiskChange(); });
+
+    Sync();
+}
+
+FileBrowserWidget::~FileBrowserWidget() = default;
+
+QSize FileBrowserWidget::sizeHint() const {
+    return {Px(PanelWidth), Px(PanelHeight)};
+}
+
+QIcon FileBrowserWidget::Image(int index) {
+    InitDocumentResources();
+    return QIcon(index == FileBrowser::SourceImage ? QStringLiteral(":/documents/source.svg")
+                                                   : QStringLiteral(":/documents/include.svg"));
+}
+
+void FileBrowserWidget::Try(const std::function<void()>& move) {
+    try {
+        move();
+    } catch (const std::exception& e) {
+        // The browser is where it was; put the lists (the drive list above all,
+        // which shows the user's pick) back to it.
+        Sync();
+        std::string reason = e.what();
+        OnProblem.Raise(reason);
+    }
+}
+
+void FileBrowserWidget::OnDiskChange() {
+    try {
+        browser_->Refresh();
+    } catch (const std::exception& e) {
+        // The shown folder went away or became unreadable: keep showing what it held.
+        std::string reason = e.what();
+        OnProblem.Raise(reason);
+    }
+}
+
+void FileBrowserWidget::Sync() {
+    {
+        const QSignalBlocker block(drives_);
+        drives_->clear();
+        int current = -1;
+        for (const std::string& drive : browser_->Drives()) {
+            if (drive == browser_->Drive()) current = drives_->count();
+            drives_->addItem(Text(drive), Text(drive));
+        }
+        if (current < 0) {
+            current = drives_->count();
+            drives_->addItem(Text(browser_->Drive()), Text(browser_->Drive()));
+        }
+        drives_->setCurrentIndex(current);
+    }
+
+    dirs_->setUpdatesEnabled(false);
+    dirs_->clear();
+    QTreeWidgetItem* parent = nullptr;
+    QTreeWidgetItem* current = nullptr;
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    for (const FolderLine& line : browser_->FolderList()) {
+        const bool ancestor = current == nullptr;
+        QTreeWidgetItem* item = current  ? new QTreeWidgetItem(current)
+                                : parent ? new QTreeWidgetItem(parent)
+                                         : new QTreeWidgetItem(dirs_);
+        item->setText(0, Text(line.name));
+        item->setData(0, Qt::UserRole, Text(line.path));
+        item->setIcon(0, ancestor ? openIcon : folderIcon);
+        if (ancestor) parent = item;
+        if (line.isCurrent) current = item;
+    }
+    dirs_->expandAll();
+    if (current) {
+        dirs_->setCurrentItem(current);
+        dirs_->scrollToItem(current);
+    }
+    dirs_->setUpdatesEnabled(true);
+
+    // Keep the user's pick across a refresh of the same folder.
+    const QString folder = Text(browser_->GetDir());
+    const QString picked =
+        files_->currentItem() && shownFolder_ == folder ? files_->currentItem()->text() : QString();
+    shownFolder_ = folder;
+    files_->setUpdatesEnabled(false);
+    files_->clear();
+    const QIcon source = Image(FileBrowser::SourceImage);
+    const QIcon other = Image(FileBrowser::OtherImage);
+    for (const std::string& name : browser_->FileList()) {
+        auto* item = new QListWidgetItem(
+            FileBrowser::ImageOf(name) == FileBrowser::SourceImage ? source : other, Text(name), files_);
+        if (!picked.isEmpty() && item->text() == picked) files_->setCurrentItem(item);
+    }
+    files_->setUpdatesEnabled(true);
+
+    Watch();
+}
+
+void FileBrowserWidget::Watch() {
+    const QStringList watched = watcher_.directories();
+    const QString folder = Text(browser_->GetDir());
+    if (watched.size() == 1 && watched.front() == folder) return;
+    if (!watched.isEmpty()) watcher_.removePaths(watched);
+    watcher_.addPath(folder);
+}
+
+} // namespace qm
