@@ -10,6 +10,8 @@
 #include "documents/qt/QtDocumentDialogs.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/qt/FindReplace.h"
+#include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
 #include "mainwindow/qt/QtDocumentView.h"
 #include "mainwindow/qt/StatusBar.h"
@@ -111,7 +113,9 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 
 FormMain::FormMain(QWidget* parent) : FormMain(DocumentUi{}, parent) {}
 
-FormMain::FormMain(DocumentUi ui, QWidget* parent) : QMainWindow(parent) {
+FormMain::FormMain(DocumentUi ui, QWidget* parent)
+    : QMainWindow(parent), findReplace_([this] { return new FindReplace(editor_->syntax(), *this); }),
+      help_([this] { return new Help(this); }) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(DocumentCommands::ProductCaption));
     setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
@@ -249,6 +253,15 @@ void FormMain::ConnectMenus() {
     for (const auto& [item, command] : commands)
         connect(item, &QAction::triggered, this, [d, command = command] { (d->*command)(); });
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuSearchFind, &QAction::triggered, this, [this] { findReplace_.Get()->ShowFind(); });
+    connect(mnuSearchReplace, &QAction::triggered, this, [this] { findReplace_.Get()->ShowReplace(); });
+    connect(mnuHelpInfo, &QAction::triggered, this, [this] {
+        // Not modal: the main window stays usable.
+        Help* about = help_.Get();
+        about->show();
+        about->raise();
+        about->activateWindow();
+    });
     documentShown_ = d->DocumentShownChanged.Connect([this] { EnableDocumentCommands(); });
     EnableDocumentCommands();
 }
@@ -278,8 +291,12 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
     return {
         // InitCommonControls has no counterpart: Qt needs no such initialisation.
         {"Build AppExePath", [] { SetAppExePath(platform::BuildAppExePath()); }},
-        // The menu skin, the catalogue, the settings and the secondary windows take
-        // their places here.
+        // The menu skin, the catalogue and the settings take their places here.
+        {"Create the Find/Replace dialog and the About box, hidden",
+         [this] {
+             findReplace_.Get();
+             help_.Get();
+         }},
         {"Give the file panel its starting folder",
          [this] {
              // A folder that is gone or unreadable throws: the panel stays where it started.
@@ -308,6 +325,9 @@ std::vector<GuardedStep> FormMain::ShutDownSteps() {
          [this] {
              if (StoreLastDir) StoreLastDir(filePanel_->Browser().GetDir());
          }},
+        // The settings are saved here.
+        {"Close the Find/Replace dialog", [this] { findReplace_.Close(); }},
+        {"Close the About box", [this] { help_.Close(); }},
     };
 }
 

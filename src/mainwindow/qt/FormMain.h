@@ -4,6 +4,7 @@
 
 #include "base/Event.h"
 #include "base/GuardedSteps.h"
+#include "mainwindow/qt/VbControls.h"
 
 #include <QMainWindow>
 
@@ -24,6 +25,8 @@ class DocumentView;
 class EditorPopups;
 class FileBrowserWidget;
 class FileManagment;
+class FindReplace;
+class Help;
 class FileSystem;
 class MultiTabWidget;
 class POLSyntaxWidget;
@@ -68,6 +71,11 @@ public:
     qm::StatusBar* StatusPanels() const { return statusBar_; }
     // The file panel at the left; a double-click on a script opens it through the store.
     FileBrowserWidget* FilePanel() const { return filePanel_; }
+
+    // The secondary windows: created hidden at start-up, discarded when closed,
+    // created again by the command that next needs them.
+    LazyWindow<FindReplace>& FindReplaceDialog() { return findReplace_; }
+    LazyWindow<Help>& AboutBox() { return help_; }
 
     // Where the file panel's folder is kept between runs (the settings' LastDir).
     // Start-up moves the panel to ReadLastDir(), trimmed; shut-down hands GetDir()
@@ -153,6 +161,8 @@ private:
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
     std::vector<Connection> panelConnections_;
+    LazyWindow<FindReplace> findReplace_;
+    LazyWindow<Help> help_;
     std::string commandLine_;
     bool shutDownRun_ = false;
     Connection documentShown_;

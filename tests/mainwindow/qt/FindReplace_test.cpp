@@ -1,0 +1,235 @@
+// Find/Replace and the About box as the user meets them: through the menus, the dialog's own buttons and
+// keys, on the main window's real editor.
+#include "mainwindow/qt/FindReplace.h"
+
+#include "../../documents/DocumentFakes.h"
+#include "documents/FileManagment.h"
+#include "editor/POLSyntax.h"
+#include "editor/qt/POLSyntaxWidget.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/qt/FormMain.h"
+#include "mainwindow/qt/Help.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+class FindDialog : public ::testing::Test {
+protected:
+    FindDialog() : form(DocumentUi{&dialogs, nullptr}) {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // Search works on a shown document; the name prompt is answered as cancelled.
+        form.Documents().FileNew();
+        Editor().SetText("a foo b foo c");
+        Editor().SetPosition(0);
+    }
+    POLSyntax& Editor() { return form.EditorWidget()->syntax(); }
+    RichTextBox& Box() { return Editor().RTB(); }
+    std::pair<int, int> Selection() { return {Box().SelStart(), Box().SelLength()}; }
+
+    FindReplace* Open(QAction* command) {
+        command->trigger();
+        FindReplace* dialog = form.FindReplaceDialog().Get();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        return dialog;
+    }
+    static void Type(QLineEdit* box, const char* text) {
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    }
+    static void Press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    test::ScriptedDialogs dialogs;
+    FormMain form;
+};
+
+TEST_F(FindDialog, CaptionsAndFirstLook) {
+    FindReplace* d = Open(form.mnuSearchFind);
+    EXPECT_TRUE(d->windowTitle().isEmpty());
+    EXPECT_EQ(d->Frame2->title(), QStringLiteral("Direccion:"));
+    EXPECT_EQ(d->Option1->text(), QStringLiteral("UP"));
+    EXPECT_EQ(d->Option2->text(), QStringLiteral("DOWN"));
+    EXPECT_EQ(d->Label3->text(), QStringLiteral("Find What?"));
+    EXPECT_EQ(d->Label2->text(), QStringLiteral("Replace With:"));
+    EXPECT_EQ(d->Find->text(), QStringLiteral("Find"));
+    EXPECT_EQ(d->Replace->text(), QStringLiteral("Replace"));
+    EXPECT_TRUE(d->Option2->isChecked());
+    EXPECT_FALSE(d->Replace->isVisible());
+    EXPECT_FALSE(d->TextToReplace->isVisible());
+    EXPECT_FALSE(d->Label2->isVisible());
+    // Fixed size, centred on the screen.
+    EXPECT_EQ(d->minimumSize(), d->maximumSize());
+    const QPoint centre = d->screen()->availableGeometry().center();
+    EXPECT_LE((d->geometry().center() - centre).manhattanLength(), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToFind));
+}
+
+TEST_F(FindDialog, FindsDownAndWrapsOverTwoPresses) {
+    FindReplace* d = Open(form.mnuSearchFind);
+    Type(d->TextToFind, "c");
+    Press(d->Find);
+    EXPECT_EQ(Selection(), std::make_pair(12, 1));
+    Press(d->Find); // no further one: the caret parks at the top
+    EXPECT_EQ(Selection(), std::make_pair(0, 0));
+    // Enter in the search text is a press of Find.
+    QTest::keyClick(d->TextToFind, Qt::Key_Return);
+    EXPECT_EQ(Selection(), std::make_pair(12, 1));
+
+    // Upwards from there: the "foo" before it, then the one before that.
+    QTest::mouseClick(d->Option1, Qt::LeftButton);
+    Type(d->TextToFind, "foo");
+    Press(d->Find);
+    EXPECT_EQ(Selection(), std::make_pair(8, 3));
+    Press(d->Find);
+    EXPECT_EQ(Selection(), std::make_pair(2, 3));
+}
+
+TEST_F(FindDialog, ReplaceReplacesTheMatchAndSelectsTheNext) {
+    FindReplace* d = Open(form.mnuSearchReplace);
+    EXPECT_TRUE(d->Replace->isVisible());
+    EXPECT_TRUE(d->TextToReplace->isVisible());
+    EXPECT_TRUE(d->Label2->isVisible());
+    Type(d->TextToFind, "foo");
+    Type(d->TextToReplace, "bar");
+    Press(d->Find);
+    EXPECT_EQ(Selection(), std::make_pair(2, 3));
+    Press(d->Replace);
+    EXPECT_EQ(Editor().Text(), "a bar b foo c");
+    EXPECT_EQ(Selection(), std::make_pair(8, 3));
+    Press(d->Replace);
+    EXPECT_EQ(Editor().Text(), "a bar b bar c");
+    EXPECT_EQ(Selection(), std::make_pair(0, 0));
+}
+
+TEST_F(FindDialog, AnEmptyReplacementOnlyFinds) {
+    FindReplace* d = Open(form.mnuSearchReplace);
+    Type(d->TextToFind, "foo");
+    Press(d->Find);
+    Press(d->Replace);
+    EXPECT_EQ(Editor().Text(), "a foo b foo c");
+    EXPECT_EQ(Selection(), std::make_pair(8, 3));
+}
+
+TEST_F(FindDialog, TheMainWindowRefusesInputWhileTheDialogIsOpen) {
+    FindReplace* d = Open(form.mnuSearchFind);
+    EXPECT_FALSE(form.isEnabled());
+    // The dialog is a window of its own: disabling the main window leaves it usable.
+    EXPECT_TRUE(d->isEnabled());
+    EXPECT_TRUE(d->TextToFind->isEnabled());
+
+    QTest::keyClick(form.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QTest::mouseClick(form.EditorWidget(), Qt::LeftButton);
+    EXPECT_EQ(form.Store().max(), 1);
+
+    QTest::keyClick(d->TextToFind, Qt::Key_Escape);
+    EXPECT_TRUE(form.isEnabled());
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(form.windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(form.Store().max(), 2);
+}
+
+TEST_F(FindDialog, ClosingDiscardsItSoTheNextStartsEmpty) {
+    FindReplace* d = Open(form.mnuSearchReplace);
+    Type(d->TextToFind, "foo");
+    Type(d->TextToReplace, "bar");
+    QTest::mouseClick(d->Option1, Qt::LeftButton);
+    d->windowHandle()->close(); // the close box
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(form.FindReplaceDialog().Exists());
+
+    d = Open(form.mnuSearchFind);
+    EXPECT_TRUE(d->TextToFind->text().isEmpty());
+    EXPECT_TRUE(d->TextToReplace->text().isEmpty());
+    EXPECT_TRUE(d->Option2->isChecked());
+    EXPECT_FALSE(d->Replace->isVisible());
+    EXPECT_FALSE(d->TextToReplace->isVisible());
+}
+
+TEST(SecondaryWindows, StartUpMakesThemHiddenAndShutDownClosesThem) {
+    FormMain form;
+    form.Load();
+    ASSERT_TRUE(form.FindReplaceDialog().Exists());
+    ASSERT_TRUE(form.AboutBox().Exists());
+    EXPECT_FALSE(form.FindReplaceDialog().Get()->isVisible());
+    EXPECT_FALSE(form.AboutBox().Get()->isVisible());
+    form.show();
+    form.mnuFileExit->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.FindReplaceDialog().Exists());
+    EXPECT_FALSE(form.AboutBox().Exists());
+}
+
+TEST(AboutBox, LooksAsDesigned) {
+    FormMain form;
+    form.mnuHelpInfo->trigger();
+    Help* about = form.AboutBox().Get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About..."));
+    EXPECT_EQ(about->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(about->Label1->text(), QStringLiteral("Quillmark V1.0.0 Beta2"));
+    EXPECT_EQ(about->DveloperLabel->text(), QStringLiteral("Developers List:"));
+    EXPECT_TRUE(about->DevelopersList->isReadOnly());
+    EXPECT_EQ(about->Label1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(about->DveloperLabel->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(about->DevelopersList->palette().color(QPalette::Base), QColor(255, 128, 0));
+    EXPECT_EQ(about->Label1->font().pointSizeF(), 15.0);
+    EXPECT_TRUE(about->Label1->font().bold());
+    EXPECT_EQ(about->DveloperLabel->font().pointSizeF(), 15.75);
+    EXPECT_EQ(about->DevelopersList->font().pointSizeF(), 9.75);
+    EXPECT_EQ(about->Label2->font().pointSizeF(), 9.75);
+    // The notice names the project and its licence, no people.
+    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("Licen")));
+    EXPECT_EQ(about->Background(), RGB(0, 0, 255));
+    EXPECT_EQ(about->Timer->interval(), 100);
+    // Not modal: the main window stays usable.
+    EXPECT_TRUE(form.isEnabled());
+}
+
+TEST(AboutBox, EveryActivationRunsTheColoursUntilItCloses) {
+    FormMain form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.mnuHelpInfo->trigger();
+    Help* about = form.AboutBox().Get();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    QTRY_VERIFY(QGuiApplication::focusWindow() == about->windowHandle());
+    EXPECT_TRUE(about->Timer->isActive());
+
+    // Counted, not timed: each tick sets a new red over green 200 and blue 100.
+    std::vector<Colour> seen;
+    QObject::connect(about->Timer, &QTimer::timeout, about, [&] { seen.push_back(about->Background()); });
+    QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 5, 5000);
+    for (Colour c : seen) {
+        EXPECT_EQ(GreenOf(c), 200);
+        EXPECT_EQ(BlueOf(c), 100);
+    }
+    EXPECT_GE(about->Ticks(), 5);
+
+    // Another window takes the focus: the colours go on.
+    QApplication::setActiveWindow(&form);
+    const int ticks = about->Ticks();
+    QTRY_VERIFY_WITH_TIMEOUT(about->Ticks() > ticks, 5000);
+
+    about->close();
+    EXPECT_FALSE(form.AboutBox().Exists());
+    form.mnuHelpInfo->trigger();
+    Help* again = form.AboutBox().Get();
+    EXPECT_EQ(again->Ticks(), 0);
+    EXPECT_EQ(again->Background(), RGB(0, 0, 255));
+}
+
+} // namespace
+} // namespace qm
