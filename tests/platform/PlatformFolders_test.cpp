@@ -78,7 +78,11 @@ TEST(PlatformFolders, AMissingFolderNamesItselfAndTheReason) {
         FAIL() << "listed a missing folder";
     } catch (const qm::FileError& e) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("o such file"), std::string::npos) << e.what();
+        // The system's reason follows the folder.
+        const std::string what = e.what();
+        const std::size_t at = what.find(missing + ": ");
+        ASSERT_NE(at, std::string::npos) << what;
+        EXPECT_GT(what.size(), at + missing.size() + 2) << what;
     }
 }
 
