@@ -5,14 +5,8 @@ namespace qm {
 
 std::size_t RunGuardedSteps(std::span<const GuardedStep> steps) {
     std::size_t failed = 0;
-    for (const GuardedStep& step : steps) {
-        try {
-            step.run();
-        } catch (...) {
-            // Deliberately silent: the program has no log and shows no message here.
-            ++failed;
-        }
-    }
+    for (const GuardedStep& step : steps)
+        if (!RunGuarded(step.run)) ++failed;
     return failed;
 }
 

@@ -13,6 +13,18 @@ struct GuardedStep {
     std::function<void()> run;
 };
 
+// Runs one step of such a sequence: whatever it throws is dropped, and the caller
+// goes on with its next step. False when it failed.
+template <class Step> bool RunGuarded(Step&& step) noexcept {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        // Deliberately silent: the program has no log and shows no message here.
+        return false;
+    }
+}
+
 // Runs the steps in order. A step fails by throwing; it is abandoned where it
 // threw, nothing is shown, and the next step runs. Returns how many failed.
 std::size_t RunGuardedSteps(std::span<const GuardedStep> steps);

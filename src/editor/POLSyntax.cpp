@@ -1,20 +1,13 @@
 // Start-up of the editor control and the recolouring that follows every change of the script.
 #include "editor/POLSyntax.h"
 
+#include "base/GuardedSteps.h"
+
 #include <algorithm>
 
 namespace qm {
 
 namespace {
-
-// A step of a sequence that must not stop: whatever it throws is dropped and
-// the caller goes on with its next step.
-template <class Step> void Guarded(Step&& step) noexcept {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 // Puts the caret and selection back and painting on again however the
 // colouring ends, so a failing pass never leaves the box frozen.
@@ -25,11 +18,11 @@ public:
     ColouringScope(const ColouringScope&) = delete;
     ColouringScope& operator=(const ColouringScope&) = delete;
     ~ColouringScope() {
-        Guarded([&] { box_.SetSelStart(selStart_); });
-        Guarded([&] { box_.SetSelLength(selLength_); });
+        RunGuarded([&] { box_.SetSelStart(selStart_); });
+        RunGuarded([&] { box_.SetSelLength(selLength_); });
         if (paused_) {
-            Guarded([&] { box_.SetRedraw(true); });
-            Guarded([&] { box_.Refresh(); });
+            RunGuarded([&] { box_.SetRedraw(true); });
+            RunGuarded([&] { box_.Refresh(); });
         }
     }
 
@@ -114,12 +107,12 @@ void POLSyntax::Signal(const char* name) {
 
 void POLSyntax::OnChange() {
     bool colour = false;
-    Guarded([&] { colour = rtb_.Enabled() && Ready; });
+    RunGuarded([&] { colour = rtb_.Enabled() && Ready; });
     if (!colour) return;
     Ready = false;
-    Guarded([&] { CheckSyntax(); });
-    Guarded([&] { rtb_.SetFocus(); });
-    Guarded([&] { LastCaret = rtb_.SelStart(); });
+    RunGuarded([&] { CheckSyntax(); });
+    RunGuarded([&] { rtb_.SetFocus(); });
+    RunGuarded([&] { LastCaret = rtb_.SelStart(); });
     Ready = true;
 }
 

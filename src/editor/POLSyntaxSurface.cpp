@@ -1,6 +1,8 @@
 // The editor control's surface: layout, the line-number gutter and the scroll bar kept in step with the box.
 #include "editor/POLSyntax.h"
 
+#include "base/Int16.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -9,11 +11,6 @@
 namespace qm {
 
 namespace {
-
-std::int16_t To16(std::int64_t v) {
-    return std::int16_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int16_t>::min(),
-                                                 std::numeric_limits<std::int16_t>::max()));
-}
 
 // The count the gutter was built for, or nothing when its tag holds no number.
 bool TagCount(const std::string& tag, std::int32_t& count) {
@@ -101,7 +98,7 @@ void POLSyntax::OnTimer() {
                   std::abs(std::int64_t(info.nPos))});
     barScale_ = std::int32_t((largest + 32766) / 32767);
     if (barScale_ < 1) barScale_ = 1;
-    const auto scaled = [&](std::int64_t v) { return To16(v / barScale_); };
+    const auto scaled = [&](std::int64_t v) { return ClampToInt16(v / barScale_); };
     const std::int16_t min = scaled(info.nMin);
     vScroll_.SetMin(min);
     if (n > 32 || info.nPos > 12) {

@@ -1,6 +1,7 @@
 #include "mainwindow/HtmlExport.h"
 
 #include "base/Cp1252.h"
+#include "base/Markup.h"
 
 #include <cstdio>
 
@@ -22,23 +23,11 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
-    for (unsigned char b : text) {
-        switch (b) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            AppendUtf8(out, Cp1252ToUnicode(b));
-        }
+    for (const char c : text) {
+        if (const char* entity = MarkupEntity(c))
+            out += entity;
+        else
+            AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
     }
 }
 

@@ -1,6 +1,8 @@
 // Qt labels and scroll bar that mirror the tab strip's state and hand clicks back to it.
 #include "documents/qt/MultiTabWidget.h"
 
+#include "documents/qt/LocalText.h"
+
 #include "base/Twips.h"
 
 #include <QFont>
@@ -131,7 +133,7 @@ void MultiTabWidget::Sync() {
     for (int i = 0; i < MultiTab::LabelCount; ++i) {
         const TabLabel& state = model_.Tabs(i);
         QLabel* label = labels_[static_cast<std::size_t>(i)];
-        label->setText(QString::fromLocal8Bit(state.Caption.data(), qsizetype(state.Caption.size())));
+        label->setText(FromLocal(state.Caption));
         label->setEnabled(state.Enabled);
         QPalette colours = label->palette();
         colours.setColor(QPalette::Window, PaintColour(state.BackColour));

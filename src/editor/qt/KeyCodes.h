@@ -1,5 +1,4 @@
-// Qt keys, modifiers, buttons and pixels in the terms the box's events carry: virtual-key codes, masks,
-// twips.
+// Qt keys, modifiers and buttons in the terms the box's events carry: virtual-key codes and masks.
 #pragma once
 
 #include <QString>

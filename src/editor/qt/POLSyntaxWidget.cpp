@@ -2,8 +2,6 @@
 #include "editor/qt/POLSyntaxWidget.h"
 #include "base/Twips.h"
 
-#include "editor/qt/KeyCodes.h"
-
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QResizeEvent>
@@ -25,7 +23,7 @@ QFont POLSyntaxWidget::ScriptFont() {
 
 POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
     : QWidget(parent), rtb_(new QtRichTextBox(this)), textLines_(new QtGutterBox(*rtb_, this)),
-      vScroll_(new QtScrollBar(this)), timerScroll_(this) {
+      vScroll_(new QtScrollBar(this)) {
     // A number stands level with its line only if both boxes lay out lines alike.
     const QFont font = ScriptFont();
     rtb_->SetTextFont(font);

@@ -1,20 +1,9 @@
 // The editor's own vertical scroll bar as a Qt widget.
 #include "editor/qt/QtScrollBar.h"
+#include "base/Int16.h"
 #include "base/Twips.h"
 
-#include "editor/qt/KeyCodes.h"
-
-#include <algorithm>
-#include <limits>
-
 namespace qm {
-
-namespace {
-std::int16_t To16(int v) {
-    return std::int16_t(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
-                                        std::numeric_limits<std::int16_t>::max()));
-}
-} // namespace
 
 QtScrollBar::QtScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     // The bar takes the focus when clicked, so its owner can tell when the user works it.
@@ -25,13 +14,13 @@ QtScrollBar::QtScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
 }
 
 std::int16_t QtScrollBar::Min() const {
-    return To16(minimum());
+    return ClampToInt16(minimum());
 }
 std::int16_t QtScrollBar::Max() const {
-    return To16(maximum());
+    return ClampToInt16(maximum());
 }
 std::int16_t QtScrollBar::Value() const {
-    return To16(value());
+    return ClampToInt16(value());
 }
 
 void QtScrollBar::SetLeft(std::int32_t twips) {

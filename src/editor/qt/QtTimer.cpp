@@ -3,7 +3,7 @@
 
 namespace qm {
 
-QtTimer::QtTimer(QObject* parent) : timer_(parent) {
+QtTimer::QtTimer() {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (Tick) Tick();
     });

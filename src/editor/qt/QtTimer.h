@@ -9,7 +9,7 @@ namespace qm {
 
 class QtTimer : public Timer {
 public:
-    explicit QtTimer(QObject* parent = nullptr);
+    QtTimer();
 
     std::int32_t Interval() const override { return timer_.interval(); }
     void SetInterval(std::int32_t ms) override { timer_.setInterval(ms); }

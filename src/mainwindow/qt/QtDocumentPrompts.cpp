@@ -2,20 +2,13 @@
 #include "mainwindow/qt/QtDocumentPrompts.h"
 
 #include "documents/DialogFilter.h"
+#include "documents/qt/LocalText.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace qm {
-
-namespace {
-
-QString FromLocal(const std::string& s) {
-    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
-}
-
-} // namespace
 
 DocumentPrompts::Answer QtDocumentPrompts::AskSaveChanges(const std::string& name) {
     QMessageBox box(QMessageBox::Warning, caption_,
@@ -40,11 +33,8 @@ void QtDocumentPrompts::ShowError(const std::string& text) {
 
 std::string QtDocumentPrompts::ExportFileName(const std::string& title, const std::string& filter,
                                               const std::string& initialName) {
-    const QString path = QFileDialog::getSaveFileName(parent_, FromLocal(title), FromLocal(initialName),
-                                                      FromLocal(ToQtFilter(filter)));
-    if (path.isEmpty()) return {};
-    const QByteArray bytes = QDir::toNativeSeparators(path).toLocal8Bit();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
+    return ToLocalPath(QFileDialog::getSaveFileName(parent_, FromLocal(title), FromLocal(initialName),
+                                                    FromLocal(ToQtFilter(filter))));
 }
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "platform/posix/FreedesktopAssociation.h"
 
+#include "base/Markup.h"
+
 #include "platform/FileIO.h"
 #include "platform/ProgramFiles.h"
 
@@ -44,22 +46,10 @@ void RunTool(std::vector<std::string> args) {
 std::string XmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
+        if (const char* entity = MarkupEntity(c))
+            out += entity;
+        else
             out += c;
-        }
     }
     return out;
 }

@@ -2,18 +2,7 @@
 #include "platform/FileIO.h"
 
 #include "platform/SaveNames.h"
-
-// GetFinalPathNameByHandleA and PROCESS_QUERY_LIMITED_INFORMATION are Vista's.
-#ifndef _WIN32_WINNT
-#define _WIN32_WINNT 0x0600
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/Win32Api.h"
 
 #include <algorithm>
 #include <atomic>

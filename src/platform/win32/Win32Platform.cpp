@@ -3,14 +3,7 @@
 
 #include "platform/AppExePath.h"
 #include "platform/CommandLine.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/Win32Api.h"
 
 #include <stdexcept>
 #include <vector>

@@ -1,14 +1,7 @@
 // Processes on Windows: ShellExecuteA starts a file with its default action, FindWindowA and PostMessageA ask
 // a window to close.
 #include "platform/Processes.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/Win32Api.h"
 // shellapi.h needs what windows.h declares, so it comes after it.
 #include <shellapi.h>
 
