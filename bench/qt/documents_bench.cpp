@@ -25,6 +25,7 @@ using namespace qm::bench;
 class QuietPrompts : public qm::DocumentPrompts {
 public:
     Answer AskSaveChanges(const std::string&) override { return Answer::Discard; }
+    bool AskReloadChanged(const std::string&) override { return false; }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     std::string ExportFileName(const std::string&, const std::string&, const std::string&) override {
         return "";

@@ -18,6 +18,9 @@ public:
     virtual std::string OpenFileName(const std::string& filter) = 0;
     virtual std::string SaveFileName(const std::string& title, const std::string& filter,
                                      const std::string& initialName) = 0;
+    // Asked before a save over a file that another program changed since it was
+    // read or written here; true to overwrite it.
+    virtual bool AskOverwriteChanged(const std::string& path) = 0;
 };
 
 } // namespace qm

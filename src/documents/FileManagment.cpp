@@ -1,6 +1,7 @@
 // The document store: untitled and opened documents, re-selection by path, and saving.
 #include "documents/FileManagment.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace qm {
@@ -63,9 +64,8 @@ void FileManagment::OpenFile(const std::string& Path, const std::string& filenam
         auto entry = std::make_unique<FileEntry>();
         entry->FileName = filename;
         entry->Style = fs_.NativeLineBreak();
-        std::int32_t pos = Append(std::move(entry));
         std::string noText;
-        RaiseOnOpen(noText, filename, pos);
+        AddAndShow(std::move(entry), &noText);
         return;
     } else {
         pending = Path;
@@ -80,20 +80,60 @@ void FileManagment::OpenFile(const std::string& Path, const std::string& filenam
     }
     if (pending.size() < MinPathLength) return;
 
-    std::string bytes;
-    if (fs_.Exists(pending))
-        bytes = fs_.Read(pending);
-    else
-        fs_.CreateEmpty(pending);
-
     auto entry = std::make_unique<FileEntry>();
     entry->Path = pending;
     entry->FileName = NameOf(pending);
-    entry->Style = DetectLineBreak(bytes, fs_.NativeLineBreak());
-    entry->Content = FileBytesToBoxText(bytes, entry->Style);
+    ReadInto(*entry, pending);
+    AddAndShow(std::move(entry), nullptr);
+}
+
+void FileManagment::ReadInto(FileEntry& entry, const std::string& path) {
+    std::string bytes;
+    FileStamp stamp;
+    if (fs_.Exists(path)) {
+        stamp = fs_.Stamp(path);
+        if (stamp.exists) {
+            std::string named = path, refusal;
+            std::uint64_t size = stamp.size;
+            OnBeforeRead.Raise(named, size, refusal);
+            if (!refusal.empty()) throw FileError(refusal);
+        }
+        bytes = fs_.Read(path);
+    } else {
+        fs_.CreateEmpty(path);
+        stamp = fs_.Stamp(path);
+    }
+    try {
+        entry.Style = DetectLineBreak(bytes, fs_.NativeLineBreak());
+        entry.Content = FileBytesToBoxText(bytes, entry.Style);
+    } catch (const std::bad_alloc&) {
+        throw FileError("Cannot open " + path + ": not enough memory for its " +
+                        std::to_string(bytes.size()) + " bytes");
+    }
+    entry.ContentIsRtf = false;
+    entry.Disk = stamp;
+}
+
+void FileManagment::AddAndShow(std::unique_ptr<FileEntry> entry, std::string* text) {
+    files_.reserve(files_.size() + 1);
     FileEntry& added = *entry;
-    std::int32_t pos = Append(std::move(entry));
-    RaiseOnOpen(added.Content, added.FileName, pos);
+    const std::int32_t pos = Append(std::move(entry));
+    try {
+        RaiseOnOpen(text ? *text : added.Content, added.FileName, pos);
+    } catch (...) {
+        // The document could not be shown, so it was never opened.
+        if (max() == pos && files_.back().get() == &added) files_.pop_back();
+        throw;
+    }
+}
+
+void FileManagment::ReloadFile(std::int32_t pos) {
+    FileEntry& entry = Slot(pos);
+    if (pos == 0 || entry.Path.empty()) return;
+    FileEntry fresh = entry;
+    ReadInto(fresh, entry.Path);
+    fresh.Changed = false;
+    entry = std::move(fresh);
 }
 
 void FileManagment::SaveFile(std::int32_t pos, std::string RTFString) {
@@ -123,8 +163,15 @@ void FileManagment::WriteFile(std::int32_t Index, std::string_view Text, bool Sa
         if (path.empty()) return;
         name = NameOf(path);
     }
+    // A file another program changed since: asked, unless it is gone. Save As
+    // to another file leaves the question to the save dialog.
+    if (path == entry.Path && entry.Disk.exists) {
+        const FileStamp now = fs_.Stamp(path);
+        if (now.exists && now != entry.Disk && !dialogs_.AskOverwriteChanged(path)) return;
+    }
     // Only a complete write changes the record, so a failed Save As keeps the old path.
     fs_.WriteSafely(path, BoxTextToFileBytes(Text, entry.Style));
+    entry.Disk = fs_.Stamp(path);
     entry.Path = std::move(path);
     entry.FileName = std::move(name);
     entry.Changed = false;

@@ -32,6 +32,9 @@ struct FileEntry {
     LineBreak Style = LineBreak::CRLF;
     // Edits not yet written. The store only keeps it; the main window sets it.
     bool Changed = false;
+    // The file as it was when last read or written here, to notice another
+    // program's change before a save overwrites it.
+    FileStamp Disk;
 };
 
 // Documents are numbered 1..max() by slot; slot 0 always exists, reads as empty
@@ -62,8 +65,14 @@ public:
     // Both empty: asks with the open dialog. Path empty: adds an untitled document
     // named `filename`. Otherwise opens Path; `filename` is then ignored. A path
     // that is already open (exactly, case and separators included) is re-selected
-    // without reading; a path that does not exist is created empty.
+    // without reading; a path that does not exist is created empty. All or
+    // nothing: when OnBeforeRead refuses the file, or reading it or an OnOpen
+    // handler throws, no document is added.
     void OpenFile(const std::string& Path, const std::string& filename);
+
+    // Reads document pos's file again: its text, line breaks and stamp are the
+    // file's, and it is unchanged. Throws FileError, changing nothing.
+    void ReloadFile(std::int32_t pos);
 
     const std::string& LoadPathFile(std::int32_t pos) const { return Files(pos).Path; }
     const std::string& LoadFile(std::int32_t pos) const { return Files(pos).Content; }
@@ -74,8 +83,10 @@ public:
 
     // Writes the editor's plain text (CR LF) to the document's file in the file's
     // own line-break style, asking for a path first on SaveAs or when it has none.
-    // A cancelled dialog writes nothing. Content is not touched. With no document
-    // open it does nothing.
+    // When another program changed the file since it was read or written here,
+    // asks first whether to overwrite it (a file deleted meanwhile is simply
+    // written). A cancelled dialog or question writes nothing. Content is not
+    // touched. With no document open it does nothing.
     void WriteFile(std::int32_t Index, std::string_view Text, bool SaveAs);
 
     bool Changed(std::int32_t pos) const { return Files(pos).Changed; }
@@ -92,10 +103,18 @@ public:
     // RTF_Text, filename, pos.
     Event<std::string, std::string, std::int32_t> OnOpen;
 
+    // Raised before a file of `size` bytes at `path` is read; a listener that
+    // sets `refusal` (a message naming the file and why) stops the open there.
+    Event<std::string, std::uint64_t, std::string> OnBeforeRead;
+
 private:
     FileEntry& Slot(std::int32_t pos);
     std::string NameOf(const std::string& path) const;
     std::int32_t Append(std::unique_ptr<FileEntry> entry);
+    // Appends and raises OnOpen; a handler that throws leaves no record behind.
+    void AddAndShow(std::unique_ptr<FileEntry> entry, std::string* text);
+    // The file's text and line breaks, checked with OnBeforeRead first.
+    void ReadInto(FileEntry& entry, const std::string& path);
     void RaiseOnOpen(std::string& text, std::string filename, std::int32_t pos);
 
     FileSystem& fs_;

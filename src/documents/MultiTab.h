@@ -35,6 +35,8 @@ public:
     static constexpr Colour ButtonFace = 0x8000000F;
     static constexpr Colour Magenta = 0xFF00FF;
     static constexpr std::int32_t MaxPage = 32767 / LabelCount;
+    // The most documents the strip can show.
+    static constexpr std::int32_t MaxDocuments = (MaxPage + 1) * LabelCount;
 
     MultiTab();
 

@@ -11,7 +11,10 @@
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace qm {
@@ -42,6 +45,19 @@ private:
     bool was_;
 };
 
+// "300.0 MB": a byte count for a message.
+std::string SizeText(double bytes) {
+    const char* units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    int unit = 0;
+    while (bytes >= 1024 && unit < 4) {
+        bytes /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
+    return text;
+}
+
 } // namespace
 
 // Marks the time a document is being put into the editor, so that the box's
@@ -60,11 +76,15 @@ private:
 DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs,
                                    FileSystem& fileSystem, DocumentView& view, DocumentPrompts& prompts)
     : configPath(platform::ProgramFilePath("Config.cfg")),
-      functionsPath(platform::ProgramFilePath("Functions.lst")), store_(store), editor_(editor), tabs_(tabs),
-      fileSystem_(fileSystem), view_(view), prompts_(prompts) {
+      functionsPath(platform::ProgramFilePath("Functions.lst")), availableMemory(platform::AvailableMemory),
+      store_(store), editor_(editor), tabs_(tabs), fileSystem_(fileSystem), view_(view), prompts_(prompts) {
+    // Not guarded: a failure goes back through the store, which then drops the
+    // new document, to the command, which puts back what was shown.
+    connections_.push_back(store_.OnOpen.Connect(
+        [this](std::string& text, std::string& name, std::int32_t& pos) { OnOpen(text, name, pos); }));
     connections_.push_back(
-        store_.OnOpen.Connect([this](std::string& text, std::string& name, std::int32_t& pos) {
-            Guard([&] { OnOpen(text, name, pos); });
+        store_.OnBeforeRead.Connect([this](std::string& path, std::uint64_t& size, std::string& refusal) {
+            refusal = MemoryRefusal(path, size);
         }));
     connections_.push_back(
         tabs_.OnLabelClick.Connect([this](std::string& caption, std::int32_t& curPos, std::int32_t& lastPos) {
@@ -80,35 +100,44 @@ DocumentCommands::~DocumentCommands() = default;
 
 // ---- the three events ----
 
-void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& /*filename*/, std::int32_t& pos) {
-    Loading loading(*this);
-    editor_.SetEnabled(true);
-    // When pos is the shown document, RTF_Text is its record's own text and so
-    // reads what is stored here: its unsaved edits survive being opened again.
-    if (tabs_.GetTab() != 0) store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
-    {
-        // The load's own change would colour the span from the outgoing
-        // document's last caret, all of which the refresh below colours again
-        // from 0: it is skipped, and the position it would record set.
-        NotColouring quiet(editor_);
-        // A file just read is text, whatever it starts with; a script that begins
-        // with "{\rtf" must not be taken for rich text.
-        if (store_.Files(pos).ContentIsRtf)
-            editor_.SetRTFtext(RTF_Text);
-        else
-            editor_.SetText(RTF_Text);
+void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std::int32_t& pos) {
+    const std::string what = store_.LoadPathFile(pos).empty() ? filename : store_.LoadPathFile(pos);
+    if (store_.max() > MultiTab::MaxDocuments)
+        throw FileError("Cannot open " + what + ": the tab strip holds no more than " +
+                        std::to_string(MultiTab::MaxDocuments) + " documents");
+    try {
+        Loading loading(*this);
+        editor_.SetEnabled(true);
+        // When pos is the shown document, RTF_Text is its record's own text and so
+        // reads what is stored here: its unsaved edits survive being opened again.
+        if (tabs_.GetTab() != 0) store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
+        editorReplaced_ = true;
+        {
+            // The load's own change would colour the span from the outgoing
+            // document's last caret, all of which the refresh below colours again
+            // from 0: it is skipped, and the position it would record set.
+            NotColouring quiet(editor_);
+            // A file just read is text, whatever it starts with; a script that begins
+            // with "{\rtf" must not be taken for rich text.
+            if (store_.Files(pos).ContentIsRtf)
+                editor_.SetRTFtext(RTF_Text);
+            else
+                editor_.SetText(RTF_Text);
+        }
+        editor_.LastCaret = 0;
+        // The RTF is never shorter than the text: the caret goes to the end, and the
+        // refresh from 0 to there colours everything.
+        editor_.SetPosition(editor_.RTB().TextLength());
+        editor_.Refresh();
+        store_.SaveFile(pos, editor_.GetRTFtext());
+        tabs_.SetMaxValue(store_.max());
+        tabs_.SetTabsCaption(Captions());
+        tabs_.SelTab(pos - 1);
+        ShowPath(store_.LoadPathFile(pos));
+        ShowTitle();
+    } catch (const std::bad_alloc&) {
+        throw FileError("Cannot open " + what + ": there is not enough memory to show it");
     }
-    editor_.LastCaret = 0;
-    // The RTF is never shorter than the text: the caret goes to the end, and the
-    // refresh from 0 to there colours everything.
-    editor_.SetPosition(editor_.RTB().TextLength());
-    editor_.Refresh();
-    store_.SaveFile(pos, editor_.GetRTFtext());
-    tabs_.SetMaxValue(store_.max());
-    tabs_.SetTabsCaption(Captions());
-    tabs_.SelTab(pos - 1);
-    ShowPath(store_.LoadPathFile(pos));
-    ShowTitle();
 }
 
 void DocumentCommands::OnLabelClick(std::string& /*Caption*/, std::int32_t& CurPos, std::int32_t& LastPos) {
@@ -215,18 +244,102 @@ void DocumentCommands::QueryUnload(bool& cancel) {
 // ---- File menu ----
 
 void DocumentCommands::FileNew() {
-    Guard([&] {
+    Opening([&] {
         store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
         store_.NewFile();
     });
 }
 
 void DocumentCommands::FileOpen() {
-    Guard([&] { store_.OpenFile("", ""); });
+    Opening([&] { store_.OpenFile("", ""); });
 }
 
 void DocumentCommands::OpenPath(const std::string& path, const std::string& filename) {
-    Guard([&] { store_.OpenFile(path, filename); });
+    Opening([&] { store_.OpenFile(path, filename); });
+}
+
+void DocumentCommands::Opening(const std::function<void()>& open) {
+    Guard([&] {
+        const RichTextBox& box = editor_.RTB();
+        const Shown before{tabs_.GetTab(),    box.SelStart(),    box.SelLength(),
+                           editor_.LastCaret, editor_.Enabled(), tabs_.ScrollValue()};
+        editorReplaced_ = false;
+        try {
+            open();
+        } catch (...) {
+            Restore(before);
+            throw;
+        }
+    });
+}
+
+void DocumentCommands::Restore(const Shown& before) noexcept {
+    try {
+        Loading loading(*this);
+        if (editorReplaced_) {
+            // The store holds the outgoing document as it was stored just before.
+            NotColouring quiet(editor_);
+            editor_.SetRTFtext(before.pos > 0 ? store_.LoadFile(before.pos) : std::string());
+            editor_.RTB().SetSelStart(before.selStart);
+            editor_.RTB().SetSelLength(before.selLength);
+        }
+        editor_.LastCaret = before.lastCaret;
+        editor_.SetEnabled(before.enabled);
+        tabs_.SetMaxValue(store_.max());
+        tabs_.SetTabsCaption(Captions());
+        tabs_.SelTab(before.pos - 1);
+        if (before.page != tabs_.ScrollValue() && before.page <= tabs_.ScrollMax())
+            tabs_.ScrollTo(before.page);
+        ShowPath(before.pos > 0 ? store_.LoadPathFile(before.pos) : std::string());
+        ShowTitle();
+    } catch (...) {
+        // What could not be put back stays as the failure left it; the message follows.
+    }
+    editorReplaced_ = false;
+}
+
+std::string DocumentCommands::MemoryRefusal(const std::string& path, std::uint64_t size) const {
+    if (memoryPerByte <= 0 || !availableMemory) return "";
+    const std::optional<std::uint64_t> free = availableMemory();
+    const double need = double(size) * memoryPerByte;
+    if (!free || need <= double(*free)) return "";
+    return "Cannot open " + path + ": its " + SizeText(double(size)) + " would take about " + SizeText(need) +
+           " of memory, and only " + SizeText(double(*free)) + " are left";
+}
+
+void DocumentCommands::WindowActivated() {
+    Guard([&] {
+        const std::int32_t shown = tabs_.GetTab();
+        if (shown <= 0 || shown > store_.max()) return;
+        const FileEntry& doc = store_.Files(shown);
+        if (doc.Path.empty() || !doc.Disk.exists) return;
+        const FileStamp now = fileSystem_.Stamp(doc.Path);
+        if (!now.exists || now == doc.Disk) return;
+        if (const auto kept = keptOver_.find(doc.Path); kept != keptOver_.end() && kept->second == now)
+            return;
+        if (store_.Changed(shown) && !prompts_.AskReloadChanged(doc.Path)) {
+            keptOver_[doc.Path] = now;
+            return;
+        }
+        Reload(shown);
+    });
+}
+
+void DocumentCommands::Reload(std::int32_t pos) {
+    const std::int32_t caret = editor_.RTB().SelStart();
+    store_.ReloadFile(pos);
+    keptOver_.erase(store_.LoadPathFile(pos));
+    Loading loading(*this);
+    {
+        NotColouring quiet(editor_);
+        editor_.SetText(store_.LoadFile(pos));
+    }
+    editor_.LastCaret = 0;
+    editor_.SetPosition(editor_.RTB().TextLength());
+    editor_.Refresh();
+    editor_.SetPosition(std::min(caret, editor_.RTB().TextLength()));
+    store_.SaveFile(pos, editor_.GetRTFtext());
+    ShowMarks();
 }
 
 void DocumentCommands::FileSave() {

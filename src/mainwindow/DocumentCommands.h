@@ -5,9 +5,12 @@
 #include "base/Version.h"
 #include "mainwindow/DocumentPrompts.h"
 #include "mainwindow/DocumentView.h"
+#include "platform/FileSystem.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +67,24 @@ public:
 
     // Opens a path (or, with an empty path, a new document named `filename`)
     // through the store: the command line and the file panel come in here.
+    //
+    // Opening is all or nothing: a file the tab strip has no room for, or one
+    // whose text would need more memory than is left, is refused before the
+    // editor is touched; a step that still fails drops the new document and
+    // puts the one shown before back as it was (text, colours, caret, changed
+    // mark, tab page), and the message names the file and the reason.
     void OpenPath(const std::string& path, const std::string& filename);
+
+    // The editor's memory for each byte of a script's text, measured; 0 checks
+    // nothing. What is available comes from `availableMemory`.
+    double memoryPerByte = 0;
+    std::function<std::optional<std::uint64_t>()> availableMemory;
+
+    // The window became active again: when the shown document's file was
+    // changed by another program, it is reloaded (silently when it holds no
+    // edits, else only if the user agrees; a refusal is not asked again for the
+    // same change).
+    void WindowActivated();
 
     // Before the window closes: asks Save / Discard / Cancel for each changed
     // document in turn. Cancel, or a save that fails or is cancelled at its
@@ -83,6 +103,13 @@ public:
 
 private:
     class Loading;
+    // What the editor and the tab strip showed before an open began.
+    struct Shown {
+        std::int32_t pos = 0;
+        std::int32_t selStart = 0, selLength = 0, lastCaret = 0;
+        bool enabled = false;
+        std::int32_t page = 0;
+    };
     enum class ExportKind { Html, Rtf };
 
     // The three event handlers; they may throw, their hooks catch.
@@ -90,6 +117,13 @@ private:
     void OnLabelClick(std::string& Caption, std::int32_t& CurPos, std::int32_t& LastPos);
     void OnLabelDClick(std::int32_t& CurPos);
     void OnTextChange() noexcept;
+
+    // Runs an open through the store; on failure puts back what was shown.
+    void Opening(const std::function<void()>& open);
+    void Restore(const Shown& before) noexcept;
+    // "" when a file of `size` bytes fits into the memory left, else the refusal.
+    std::string MemoryRefusal(const std::string& path, std::uint64_t size) const;
+    void Reload(std::int32_t pos);
 
     void Save(bool saveAs);
     void Export(ExportKind kind);
@@ -118,6 +152,10 @@ private:
     DocumentPrompts& prompts_;
     std::vector<Connection> connections_;
     bool hadDocument_ = false;
+    // Set once an open has replaced the editor's text, so a failure knows to put it back.
+    bool editorReplaced_ = false;
+    // Changes on disk the user chose to keep their own version over, by path.
+    std::map<std::string, FileStamp> keptOver_;
     // > 0 while a document is being put into the editor: the box's Change is no edit then.
     int loading_ = 0;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/LineBreaks.h"
+#include "platform/FileSystem.h"
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes);
 // Creates an empty file; an existing file is left as it is, and anything but a
 // regular file is refused.
 std::string CreateEmptyFile(const std::string& path);
+
+// The identity, modification time and size of the file at `path` (links followed).
+FileStamp StampOf(const std::string& path);
 
 // False only when nothing is at `path` (a dangling link counts as nothing).
 bool FileExists(const std::string& path);

@@ -3,10 +3,23 @@
 
 #include "base/LineBreaks.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qm {
+
+// Which file a path names and how it was when looked at, to tell whether
+// another program changed or replaced it since.
+struct FileStamp {
+    bool exists = false;
+    // The file's identity on its device (0 where the system gives none).
+    std::uint64_t device = 0, inode = 0;
+    // Last modification, in nanoseconds of the system's clock.
+    std::int64_t modified = 0;
+    std::uint64_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
 
 // Every member that touches the disk throws FileError, naming the file and the
 // system's reason, and then has changed nothing on disk.
@@ -24,6 +37,9 @@ public:
     // False only when nothing is at `path`; a path that cannot be looked at
     // counts as existing, so that reading it reports why.
     virtual bool Exists(const std::string& path) = 0;
+    // How the file is now; `exists` false when nothing is there or it cannot be
+    // looked at. Never throws.
+    virtual FileStamp Stamp(const std::string& path) = 0;
 
     // The characters that end a folder in a path; a file name is what follows the last.
     virtual std::string_view Separators() const = 0;

@@ -1,6 +1,8 @@
 // What the program asks of the operating system: its own executable, its command line, the keyboard lamps.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,5 +51,10 @@ LockKeyLamps QueryLockKeyLamps(void* nativeDisplay);
 // large script goes through big temporaries that the allocator would otherwise
 // keep resident for the rest of the run.
 void ReturnFreeMemory();
+
+// How many more bytes the program may take: the least of what the system has
+// available and what the process's address-space limit leaves. Nullopt when
+// neither is known.
+std::optional<std::uint64_t> AvailableMemory();
 
 } // namespace qm::platform

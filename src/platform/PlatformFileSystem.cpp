@@ -32,6 +32,10 @@ bool PlatformFileSystem::Exists(const std::string& path) {
     return FileExists(path);
 }
 
+FileStamp PlatformFileSystem::Stamp(const std::string& path) {
+    return StampOf(path);
+}
+
 std::string_view PlatformFileSystem::Separators() const {
     return PathSeparators();
 }

@@ -11,6 +11,7 @@ public:
     void WriteSafely(const std::string& path, std::string_view bytes) override;
     void CreateEmpty(const std::string& path) override;
     bool Exists(const std::string& path) override;
+    FileStamp Stamp(const std::string& path) override;
     std::string_view Separators() const override;
     LineBreak NativeLineBreak() const override;
 };

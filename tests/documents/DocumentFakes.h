@@ -30,6 +30,7 @@ public:
         ++writes;
         if (failing.count(path)) throw FileError("Cannot write " + path + ": No space left on device");
         files[path] = std::string(bytes);
+        ++versions[path];
     }
     void CreateEmpty(const std::string& path) override {
         if (failing.count(path)) throw FileError("Cannot create " + path + ": Permission denied");
@@ -40,6 +41,18 @@ public:
         ++lookups;
         return files.count(path) > 0;
     }
+    FileStamp Stamp(const std::string& path) override {
+        const auto it = files.find(path);
+        if (it == files.end()) return {};
+        return {true, 1, inodes[path], versions[path], it->second.size()};
+    }
+    // Another program writes the file (a new modification time) or puts a new
+    // file in its place (a new identity).
+    void ChangeBehindTheBack(const std::string& path, const std::string& bytes, bool replace = false) {
+        files[path] = bytes;
+        ++versions[path];
+        if (replace) ++inodes[path];
+    }
     std::string_view Separators() const override { return separators_; }
     LineBreak NativeLineBreak() const override { return native_; }
 
@@ -47,6 +60,8 @@ public:
     // Every operation on these paths fails.
     std::set<std::string> failing;
     std::vector<std::string> created;
+    std::map<std::string, std::int64_t> versions;
+    std::map<std::string, std::uint64_t> inodes;
     int reads = 0, writes = 0, lookups = 0;
 
 private:
@@ -74,10 +89,19 @@ public:
         calls.push_back({"save", title, "", filter, initialName});
         return Next(paths).value_or("");
     }
+    bool AskOverwriteChanged(const std::string& path) override {
+        calls.push_back({"overwrite", "", path, "", ""});
+        if (overwrites.empty()) return false;
+        const bool yes = overwrites.front();
+        overwrites.pop_front();
+        return yes;
+    }
 
     // Answers in order; an exhausted script answers as a cancelled dialog.
     std::deque<std::optional<std::string>> prompts;
     std::deque<std::string> paths;
+    // Answers to "changed on disk: overwrite?"; exhausted, Cancel.
+    std::deque<bool> overwrites;
     std::vector<Call> calls;
 
 private:

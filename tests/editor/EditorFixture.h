@@ -17,7 +17,17 @@ namespace qm::test {
 class ProbeTextBox : public HeadlessTextBox {
 public:
     std::function<void()> onSelColor;
+    // Runs instead of SetText while set, so a test can make a load fail midway.
+    std::function<void(std::string_view)> onSetText;
     mutable int textReads = 0;
+
+    void SetText(std::string_view text) override {
+        if (onSetText)
+            onSetText(text);
+        else
+            HeadlessTextBox::SetText(text);
+    }
+    void SetTextPlain(std::string_view text) { HeadlessTextBox::SetText(text); }
 
     void SetSelColor(Colour colour) override {
         if (onSelColor) onSelColor();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,6 +137,151 @@ TEST_F(DocumentsTest, AShorterScriptOpenedAfterALongerOneIsColouredOnce) {
     once.syn.Refresh();
     EXPECT_EQ(fills, onceFills);
     EXPECT_EQ(Box().Colours(), once.rtb.Colours());
+}
+
+// A failure in the middle of opening (here the editor runs out of memory with
+// half the text loaded) leaves nothing behind: no new document, and the one
+// shown before back in the editor as it was, so that a later tab click or save
+// cannot store the broken text over it.
+TEST_F(DocumentsTest, AFailureInTheMiddleOfOpeningLeavesEverythingAsItWas) {
+    const std::string a = OpenNew("a.src", "if x\nalpha\n");
+    Type("zz");
+    Box().SetSelStart(3);
+    Box().SetSelLength(2);
+    const std::vector<Colour> colours = Box().Colours();
+    const std::string big = Make("big.src", std::string(5000, 'b'));
+    Box().onSetText = [&](std::string_view text) {
+        Box().SetTextPlain(text.substr(0, text.size() / 2));
+        throw std::bad_alloc();
+    };
+    Open(big);
+    Box().onSetText = nullptr;
+
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], "Cannot open " + big + ": there is not enough memory to show it");
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(tabs.GetTab(), 1);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.src*"});
+    EXPECT_EQ(tabs.Tabs(0).BackColour, MultiTab::Magenta);
+    EXPECT_EQ(Box().Text(), "if x\r\nalpha\r\nzz");
+    EXPECT_EQ(Box().Colours(), colours);
+    EXPECT_EQ(Box().SelStart(), 3);
+    EXPECT_EQ(Box().SelLength(), 2);
+    EXPECT_TRUE(store.Changed(1));
+    EXPECT_EQ(view.path, a);
+    EXPECT_EQ(view.title, std::string(Product) + " - a.src*");
+
+    ClickTab(0);
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(a), "if x\nalpha\nzz");
+}
+
+// A file whose text would take more memory than is left is refused before it
+// is read, with its size and the limit in the message.
+TEST_F(DocumentsTest, AFileTooLargeForTheMemoryLeftIsRefusedBeforeReading) {
+    documents.memoryPerByte = 20;
+    documents.availableMemory = [] { return std::optional<std::uint64_t>(100000); };
+    const std::string a = OpenNew("a.src", "alpha\n");
+    const std::string big = Make("big.src", std::string(6000, 'b'));
+    const int reads = fs.reads;
+    Open(big);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0],
+              "Cannot open " + big +
+                  ": its 5.9 KB would take about 117.2 KB of memory, and only 97.7 KB are left");
+    EXPECT_EQ(fs.reads, reads);
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(Box().Text(), "alpha\r\n");
+    EXPECT_EQ(view.path, a);
+
+    OpenNew("fits.src", std::string(4000, 'f'));
+    EXPECT_EQ(store.max(), 2);
+}
+
+// The tab strip has room for so many documents; one more is refused before
+// the editor is touched.
+TEST(DocumentsRoom, OneDocumentMoreThanTheTabStripHoldsIsRefused) {
+    test::FakeFileSystem fs;
+    test::ScriptedDialogs dialogs;
+    FileManagment store{fs, dialogs};
+    for (std::int32_t i = 0; i < MultiTab::MaxDocuments; ++i)
+        store.OpenFile("", "n.src");
+    test::Editor editor;
+    MultiTab tabs;
+    RecordingView view;
+    test::ScriptedPrompts prompts;
+    DocumentCommands documents{store, editor.syn, tabs, fs, view, prompts};
+    editor.rtb.SetTextPlain("kept");
+    dialogs.prompts.push_back(std::string("one-more"));
+    documents.FileNew();
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0], "Cannot open one-more.src: the tab strip holds no more than " +
+                                     std::to_string(MultiTab::MaxDocuments) + " documents");
+    EXPECT_EQ(store.max(), MultiTab::MaxDocuments);
+    EXPECT_EQ(editor.rtb.Text(), "kept");
+}
+
+// Another program changes the file while it is open: a save asks before
+// overwriting that change; a file deleted meanwhile is simply written.
+TEST_F(DocumentsTest, SavingOverAFileChangedOnDiskAsksFirst) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Type("mine");
+    fs.ChangeBehindTheBack(a, "theirs\n");
+    documents.FileSave(); // the question is cancelled
+    ASSERT_EQ(dialogs.calls.back().kind, "overwrite");
+    EXPECT_EQ(dialogs.calls.back().message, a);
+    EXPECT_EQ(OnDisk(a), "theirs\n");
+    EXPECT_TRUE(store.Changed(1));
+
+    dialogs.overwrites.push_back(true);
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(a), "alpha\nmine");
+    EXPECT_FALSE(store.Changed(1));
+    // Our own save is no change by another program.
+    const std::size_t asked = dialogs.calls.size();
+    Type("!");
+    documents.FileSave();
+    EXPECT_EQ(dialogs.calls.size(), asked);
+    EXPECT_EQ(OnDisk(a), "alpha\nmine!");
+
+    fs.ChangeBehindTheBack(a, "replaced\n", true);
+    documents.FileSave();
+    EXPECT_EQ(dialogs.calls.back().kind, "overwrite");
+    fs.files.erase(a);
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(a), "alpha\nmine!");
+}
+
+// Coming back to the window: a shown document whose file changed is reloaded,
+// silently when it holds no edits, else only when the user agrees.
+TEST_F(DocumentsTest, ReturningToTheWindowReloadsAFileChangedOnDisk) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Box().SetSelStart(2);
+    documents.WindowActivated(); // nothing changed
+    EXPECT_EQ(Box().SelStart(), 2);
+    fs.ChangeBehindTheBack(a, "if x\nbeta\n");
+    documents.WindowActivated();
+    EXPECT_TRUE(prompts.reloadsAsked.empty());
+    EXPECT_EQ(Box().Text(), "if x\r\nbeta\r\n");
+    EXPECT_EQ(Box().ColorRange(0, 2), std::vector<Colour>(2, editor.syn.vocab().RGB_RESERVED));
+    EXPECT_EQ(Box().SelStart(), 2);
+    EXPECT_FALSE(store.Changed(1));
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.src"});
+
+    Type("mine");
+    fs.ChangeBehindTheBack(a, "gamma\n");
+    documents.WindowActivated(); // kept: the script says no
+    EXPECT_EQ(prompts.reloadsAsked, std::vector<std::string>{a});
+    EXPECT_EQ(Box().Text(), "ifmine x\r\nbeta\r\n");
+    documents.WindowActivated(); // the same change is not asked about again
+    EXPECT_EQ(prompts.reloadsAsked.size(), 1u);
+    fs.ChangeBehindTheBack(a, "delta\n");
+    prompts.reloads.push_back(true);
+    documents.WindowActivated();
+    EXPECT_EQ(prompts.reloadsAsked.size(), 2u);
+    EXPECT_EQ(Box().Text(), "delta\r\n");
+    EXPECT_FALSE(store.Changed(1));
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.src"});
 }
 
 TEST_F(DocumentsTest, AScriptThatBeginsLikeRichTextOpensAsText) {

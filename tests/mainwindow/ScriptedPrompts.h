@@ -20,6 +20,13 @@ public:
         answers.pop_front();
         return a;
     }
+    bool AskReloadChanged(const std::string& path) override {
+        reloadsAsked.push_back(path);
+        if (reloads.empty()) return false;
+        const bool yes = reloads.front();
+        reloads.pop_front();
+        return yes;
+    }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     std::string ExportFileName(const std::string& title, const std::string& filter,
                                const std::string& initialName) override {
@@ -35,6 +42,9 @@ public:
     };
     std::deque<Answer> answers;
     std::deque<std::string> exportPaths;
+    // Answers to "changed on disk: reload?"; exhausted, keep.
+    std::deque<bool> reloads;
+    std::vector<std::string> reloadsAsked;
     std::vector<std::string> asked;
     std::vector<std::string> errors;
     std::vector<ExportDialog> exportDialogs;

@@ -113,4 +113,38 @@ TEST_F(DiskStore, UnreadablePathIsAFileErrorAndAddsNothing) {
     EXPECT_EQ(store.max(), 0);
 }
 
+// The same file open under two spellings of its path: the second save no
+// longer silently wins over the first, it asks.
+TEST_F(DiskStore, TheSameFileUnderTwoSpellingsAsksBeforeTheSecondSave) {
+    const std::string path = dir / "x.src";
+    WriteBytes(path, "old");
+    store.OpenFile(path, "");
+    store.OpenFile(dir.path().string() + "/./x.src", "");
+    ASSERT_EQ(store.max(), 2);
+    store.WriteFile(1, "first", false);
+    store.WriteFile(2, "second", false); // cancelled at the question
+    EXPECT_EQ(ReadBytes(path), "first");
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "overwrite");
+    dialogs.overwrites.push_back(true);
+    store.WriteFile(2, "second", false);
+    EXPECT_EQ(ReadBytes(path), "second");
+}
+
+TEST_F(DiskStore, StampsTellAnotherProgramsWriteAndReplacement) {
+    const std::string path = dir / "s.src";
+    EXPECT_FALSE(fs.Stamp(path).exists);
+    WriteBytes(path, "one");
+    const qm::FileStamp first = fs.Stamp(path);
+    EXPECT_TRUE(first.exists);
+    EXPECT_EQ(first.size, 3u);
+    EXPECT_EQ(fs.Stamp(path), first);
+    WriteBytes(path, "two!"); // in place: same identity, new size
+    const qm::FileStamp second = fs.Stamp(path);
+    EXPECT_EQ(second.inode, first.inode);
+    EXPECT_NE(second, first);
+    fs.WriteSafely(path, "four"); // replaced by a new file
+    EXPECT_NE(fs.Stamp(path), second);
+}
+
 } // namespace

@@ -5,9 +5,11 @@
 #include "documents/qt/LocalText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 
 namespace qm {
 
@@ -29,6 +31,13 @@ std::string QtDocumentDialogs::SaveFileName(const std::string& title, const std:
                                             const std::string& initialName) {
     return ToLocalPath(QFileDialog::getSaveFileName(parent_, FromLocal(title), FromLocal(initialName),
                                                     FromLocal(ToQtFilter(filter))));
+}
+
+bool QtDocumentDialogs::AskOverwriteChanged(const std::string& path) {
+    const QString text = QFile::decodeName(QByteArray::fromStdString(path)) +
+                         QStringLiteral(" changed on disk since it was opened: overwrite it?");
+    return QMessageBox::warning(parent_, QString(), text, QMessageBox::Save | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Save;
 }
 
 } // namespace qm

@@ -19,6 +19,7 @@ public:
     std::string OpenFileName(const std::string& filter) override;
     std::string SaveFileName(const std::string& title, const std::string& filter,
                              const std::string& initialName) override;
+    bool AskOverwriteChanged(const std::string& path) override;
 
 private:
     QWidget* parent_;

@@ -49,6 +49,13 @@ struct DesignPlace {
     bool growRight, growDown;
 };
 
+// What the whole program's resident memory grows by for each byte of a script
+// it opens (the text document, its layouts, the colour runs, the stored rich
+// text), as bench/qt/memory_bench measures it, with room to spare; a script
+// that would need more than the system has left is refused instead of taking
+// the program down.
+constexpr double EditorMemoryPerByte = 24;
+
 constexpr DesignPlace EditorPlace{2640, 1080, 12375, 8895, true, true};
 constexpr DesignPlace TabStripPlace{2640, 600, 12375, 495, true, false};
 constexpr DesignPlace FilePanelPlace{120, 600, 2415, 9375, false, false};
@@ -156,6 +163,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     view_ = std::make_unique<QtDocumentView>(*statusBar_->Panel(1), *this);
     documents_ = std::make_unique<DocumentCommands>(*store_, editor_->syntax(), tabStrip_->Model(),
                                                     *ui.fileSystem, *view_, *ui.prompts);
+    documents_->memoryPerByte = EditorMemoryPerByte;
     OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {
         documents_->OpenPath(path, fileName);
     };
@@ -342,6 +350,12 @@ void FormMain::QueryUnload(bool& cancel) {
     if (cancel) return;
     shutDownRun_ = true;
     RunGuardedSteps(ShutDownSteps());
+}
+
+void FormMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && documents_)
+        documents_->WindowActivated();
 }
 
 void FormMain::closeEvent(QCloseEvent* event) {

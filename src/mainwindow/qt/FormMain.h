@@ -136,6 +136,8 @@ protected:
     void QueryUnload(bool& cancel);
 
     void closeEvent(QCloseEvent* event) override;
+    // Coming back to the window looks for the shown document's file changed on disk.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -5,8 +5,10 @@
 #include "documents/qt/LocalText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qm {
 
@@ -25,6 +27,20 @@ DocumentPrompts::Answer QtDocumentPrompts::AskSaveChanges(const std::string& nam
     default:
         return Answer::Cancel;
     }
+}
+
+bool QtDocumentPrompts::AskReloadChanged(const std::string& path) {
+    QMessageBox box(
+        QMessageBox::Warning, caption_,
+        QStringLiteral("%1 changed on disk.").arg(QFile::decodeName(QByteArray::fromStdString(path))),
+        QMessageBox::NoButton, parent_);
+    box.setInformativeText(QStringLiteral("Reload it and lose your changes, or keep your version?"));
+    QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Keep mine"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == reload;
 }
 
 void QtDocumentPrompts::ShowError(const std::string& text) {

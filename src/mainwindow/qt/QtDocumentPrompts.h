@@ -16,6 +16,7 @@ public:
     QtDocumentPrompts(QWidget* parent, QString caption) : parent_(parent), caption_(std::move(caption)) {}
 
     Answer AskSaveChanges(const std::string& name) override;
+    bool AskReloadChanged(const std::string& path) override;
     void ShowError(const std::string& text) override;
     std::string ExportFileName(const std::string& title, const std::string& filter,
                                const std::string& initialName) override;

@@ -9,8 +9,11 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -109,6 +112,31 @@ LockKeyLamps QueryLockKeyLamps(void* nativeDisplay) {
     const Xlib& xlib = LoadXlib();
     if (!xlib.internAtom || !xlib.getNamedIndicator) return {};
     return {NamedLamp(xlib, nativeDisplay, "Caps Lock"), NamedLamp(xlib, nativeDisplay, "Num Lock")};
+}
+
+std::optional<std::uint64_t> AvailableMemory() {
+    std::optional<std::uint64_t> available;
+    auto take = [&](std::uint64_t bytes) { available = available ? std::min(*available, bytes) : bytes; };
+    if (std::FILE* info = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kb = 0;
+        while (std::fgets(line, sizeof line, info))
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) take(std::uint64_t(kb) * 1024);
+        std::fclose(info);
+    }
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        unsigned long long pages = 0;
+        std::uint64_t used = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%llu", &pages) == 1)
+                used = std::uint64_t(pages) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+            std::fclose(statm);
+        }
+        const std::uint64_t cap = std::uint64_t(limit.rlim_cur);
+        take(cap > used ? cap - used : 0);
+    }
+    return available;
 }
 
 void ReturnFreeMemory() {

@@ -5,6 +5,7 @@
 #include "platform/CommandLine.h"
 #include "platform/win32/Win32Api.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -70,6 +71,14 @@ LockKeyLamps QueryLockKeyLamps(void* /*nativeDisplay*/) {
 
 void ReturnFreeMemory() {
     HeapCompact(GetProcessHeap(), 0);
+}
+
+std::optional<std::uint64_t> AvailableMemory() {
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) return std::nullopt;
+    // What may still be committed, and what the address space leaves.
+    return std::min<std::uint64_t>(status.ullAvailPageFile, status.ullAvailVirtual);
 }
 
 } // namespace qm::platform
