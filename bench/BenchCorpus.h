@@ -64,6 +64,32 @@ inline const std::vector<std::string>& Catalogue() {
     return names;
 }
 
+// n known names: the catalogue's, then as many more as needed made from them
+// with a number behind, as a catalogue grown by its user would hold.
+inline std::vector<std::string> CatalogueOf(std::size_t n) {
+    const std::vector<std::string>& names = Catalogue();
+    std::vector<std::string> out(names.begin(), names.begin() + std::ptrdiff_t(std::min(n, names.size())));
+    for (std::size_t i = 0; out.size() < n; ++i)
+        out.push_back(names[i % names.size()] + std::to_string(i / names.size() + 2));
+    return out;
+}
+
+// A signature for each name, as the catalogue file gives them.
+inline std::vector<std::string> SignaturesOf(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    out.reserve(names.size());
+    for (const std::string& name : names)
+        out.push_back(name + "(who, byref amount := 0, flags := 0)");
+    return out;
+}
+
+inline std::string Joined(const std::vector<std::string>& items, const char* sep) {
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : sep) + item;
+    return out;
+}
+
 inline std::string CatalogueList() {
     std::string list;
     for (const std::string& name : Catalogue())
