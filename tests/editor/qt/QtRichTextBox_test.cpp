@@ -479,6 +479,25 @@ TEST_F(QtBox, ACaretInsideABreakShowsAtTheLineEnd) {
     EXPECT_EQ(box.SelStart(), 3);
 }
 
+// ---- caret ----
+
+TEST_F(QtBox, CaretPosIsWhereTheCaretIsDrawnInTheBoxsPixels) {
+    box.SetText("abc\r\ndef");
+    box.SetSelStart(0);
+    const PixelPoint start = box.CaretPos();
+    // The text area sits inside the frame; the point is in the box's own coordinates.
+    EXPECT_EQ(start.x, box.cursorRect().x() + box.viewport()->x());
+    EXPECT_EQ(start.y, box.cursorRect().y() + box.viewport()->y());
+    box.SetSelStart(3);
+    const PixelPoint endOfLine = box.CaretPos();
+    EXPECT_EQ(endOfLine.y, start.y);
+    EXPECT_EQ(endOfLine.x - start.x, box.fontMetrics().horizontalAdvance(QStringLiteral("abc")));
+    box.SetSelStart(7); // after "de"
+    const PixelPoint second = box.CaretPos();
+    EXPECT_EQ(second.y - start.y, box.fontMetrics().lineSpacing());
+    EXPECT_EQ(second.x, start.x + box.fontMetrics().horizontalAdvance(QStringLiteral("de")));
+}
+
 // ---- clipboard ----
 
 TEST_F(QtBox, PasteEntersWhatTheBytesShowAndCopyGivesTheBytesAsText) {
