@@ -18,13 +18,11 @@ void Functions::LoadFunctions() {
 
 void Functions::ShowFunctions() {
     CatalogueControls* list = Dialog ? Dialog() : nullptr;
-    if (list) list->ClearFunctions();
-    std::size_t count = 0;
-    for (const std::string& line : CatalogueLines) {
-        if (line.empty()) continue;
-        if (list) list->AddFunctionEntry(line);
-        ++count;
-    }
+    std::vector<std::string> entries;
+    for (const std::string& line : CatalogueLines)
+        if (!line.empty()) entries.push_back(line);
+    const std::size_t count = entries.size();
+    if (list) list->FillFunctions(std::move(entries));
     const CatalogueTexts texts = BuildCatalogueTexts(CatalogueLines);
     if (Editor) {
         Editor->SetSTR_Funciones(texts.names);

@@ -17,8 +17,10 @@ class Vocabulary;
 class CatalogueControls {
 public:
     virtual ~CatalogueControls() = default;
-    virtual void ClearFunctions() = 0;
-    // Adds an entry in its sorted place (CatalogueLess).
+    // Replaces the entries; the list sorts them (CatalogueLess), equal entries
+    // in the order given, as adding them one by one would.
+    virtual void FillFunctions(std::vector<std::string> entries) = 0;
+    // Adds an entry in its sorted place, after its equals.
     virtual void AddFunctionEntry(const std::string& entry) = 0;
     // The entries from first to last in the list's order.
     virtual std::vector<std::string> FunctionEntries() const = 0;

@@ -56,7 +56,11 @@ public:
         checks[i] = v;
         clicks.emplace_back(i, v);
     }
-    void ClearFunctions() override { list.clear(); }
+    void FillFunctions(std::vector<std::string> entries) override {
+        list.clear();
+        for (const std::string& e : entries)
+            AddFunctionEntry(e);
+    }
     void AddFunctionEntry(const std::string& e) override {
         list.insert(list.begin() + std::ptrdiff_t(CatalogueInsertIndex(list, e)), e);
     }

@@ -1,5 +1,5 @@
 // Check boxes set from code behave as the original toolkit's did.
-#include "mainwindow/qt/VbControls.h"
+#include "settings/qt/VbControls.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // Check boxes set from code run their Click only on a change; lazy windows load on first touch and again
 // after closing.
-#include "mainwindow/qt/VbControls.h"
+#include "settings/qt/VbControls.h"
 
 #include <QCoreApplication>
 #include <QEvent>
