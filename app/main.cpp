@@ -5,6 +5,7 @@
 #include "platform/PlatformFileSystem.h"
 #include "platform/ProgramFiles.h"
 #include "settings/ImportCommand.h"
+#include "settings/qt/ProgramIcon.h"
 
 #include <QApplication>
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     // Qt takes its own options (-platform, -style, ...) out of argv first; what is
     // left after the program name is the file to open.
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quillmark"));
+    app.setWindowIcon(qm::ProgramIcon());
     qm::FormMain form;
     form.SetCommandLine(qm::platform::CommandLineTail(argc, argv));
     form.Load();

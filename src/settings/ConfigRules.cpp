@@ -27,14 +27,19 @@ std::string_view FileNameOf(std::string_view path) {
 PathSearch PathSearchOf(int index, bool windows) {
     if (windows) {
         switch (index) {
-        case 0: return {"PoL Server (*.exe)|*.exe|", "pol.exe"};
-        case 1: return {"UO Client (*.exe)|*.exe|", "Client.exe"};
-        default: return {"eCompile (*.exe)|*.exe|", "eCompile.exe"};
+        case 0:
+            return {"PoL Server (*.exe)|*.exe|", "pol.exe"};
+        case 1:
+            return {"UO Client (*.exe)|*.exe|", "Client.exe"};
+        default:
+            return {"eCompile (*.exe)|*.exe|", "eCompile.exe"};
         }
     }
     switch (index) {
-    case 0: return {"PoL Server (pol pol.exe POL POL.EXE)|pol pol.exe POL POL.EXE|All files (*)|*|", "pol"};
-    case 1: return {"UO Client (*)|*|", "client"};
+    case 0:
+        return {"PoL Server (pol pol.exe POL POL.EXE)|pol pol.exe POL POL.EXE|All files (*)|*|", "pol"};
+    case 1:
+        return {"UO Client (*)|*|", "client"};
     default:
         return {"eCompile (ecompile ecompile.exe eCompile eCompile.exe)|ecompile ecompile.exe eCompile "
                 "eCompile.exe|All files (*)|*|",
@@ -45,18 +50,24 @@ PathSearch PathSearchOf(int index, bool windows) {
 bool SearchPathAccepts(int index, std::string_view path, bool windows, bool executable) {
     if (windows) {
         switch (index) {
-        case 0: return path.size() >= 10 && EndsWith(path, "pol.exe");
-        case 1: return path.size() >= 13 && EndsWith(path, ".exe");
-        default: return path.size() >= 15 && EndsWith(path, "ecompile.exe");
+        case 0:
+            return path.size() >= 10 && EndsWith(path, "pol.exe");
+        case 1:
+            return path.size() >= 13 && EndsWith(path, ".exe");
+        default:
+            return path.size() >= 15 && EndsWith(path, "ecompile.exe");
         }
     }
     // A bare proposed name, as a cancelled dialog leaves it, is no full path.
     if (path.empty() || path.front() != '/') return false;
     const std::string name = Folded(FileNameOf(path));
     switch (index) {
-    case 0: return name == "pol" || name == "pol.exe";
-    case 1: return !name.empty() && (executable || EndsWith(name, ".exe"));
-    default: return name == "ecompile" || name == "ecompile.exe";
+    case 0:
+        return name == "pol" || name == "pol.exe";
+    case 1:
+        return !name.empty() && (executable || EndsWith(name, ".exe"));
+    default:
+        return name == "ecompile" || name == "ecompile.exe";
     }
 }
 

@@ -1,4 +1,5 @@
-// The configuration dialog's rules that need no window: captions, the path tests, the position label, entries.
+// The configuration dialog's rules that need no window: captions, the path tests, the position label,
+// entries.
 #pragma once
 
 #include <array>
@@ -8,13 +9,24 @@
 namespace qm {
 
 // The argument types offered, exactly as listed (three with a trailing space).
-inline constexpr std::array<const char*, 14> ArgsTipEntries = {
-    "Integer",          "Double",         "Real",           "String",      "Variant",
-    "Array",            "Dictionary ",    "Structure ",     "Object",      "Object Reference",
-    "Item Object",      "Item Reference", "Character Object ", "Character Reference"};
+inline constexpr std::array<const char*, 14> ArgsTipEntries = {"Integer",
+                                                               "Double",
+                                                               "Real",
+                                                               "String",
+                                                               "Variant",
+                                                               "Array",
+                                                               "Dictionary ",
+                                                               "Structure ",
+                                                               "Object",
+                                                               "Object Reference",
+                                                               "Item Object",
+                                                               "Item Reference",
+                                                               "Character Object ",
+                                                               "Character Reference"};
 
-inline constexpr const char* NoteText = "When you use de Autocomplete use Low Case for the first letter of the "
-                                        "Variables and  Up Case for the first letter of the functions ";
+inline constexpr const char* NoteText =
+    "When you use de Autocomplete use Low Case for the first letter of the "
+    "Variables and  Up Case for the first letter of the functions ";
 
 // What the "Search" button of a path row asks the file dialog for.
 struct PathSearch {

@@ -18,6 +18,8 @@
 #include "platform/AppExePath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFileSystem.h"
+#include "settings/qt/ProgramIcon.h"
+#include "settings/qt/SettingsSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,6 +128,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(DocumentCommands::ProductCaption));
     setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    setWindowIcon(ProgramIcon());
 
     designArea_ = new QWidget(this);
     designArea_->setObjectName(QStringLiteral("DesignArea"));
@@ -171,6 +174,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
         [this](std::string& path, std::string& name) { documents_->OpenPath(path, name); }));
     panelConnections_.push_back(filePanel_->OnProblem.Connect(
         [this](std::string& reason) { statusBar_->Panel(1)->setText(QString::fromStdString(reason)); }));
+    settings_ = std::make_unique<SettingsSession>(editor_->syntax());
+    // The last folder is the settings' LastDir.
+    ReadLastDir = [this] { return settings_->Settings().LastDir(); };
+    StoreLastDir = [this](const std::string& folder) { settings_->Settings().SetLastDir(folder); };
 
     // The design size is the window's normal size, centred on the screen; main()
     // shows it maximised, and the user may restore, move and resize it.
@@ -270,6 +277,7 @@ void FormMain::ConnectMenus() {
         about->raise();
         about->activateWindow();
     });
+    connect(mnuOptionsConfiguration, &QAction::triggered, this, [this] { settings_->ShowDialog(); });
     documentShown_ = d->DocumentShownChanged.Connect([this] { EnableDocumentCommands(); });
     EnableDocumentCommands();
 }
@@ -299,18 +307,27 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
     return {
         // InitCommonControls has no counterpart: Qt needs no such initialisation.
         {"Build AppExePath", [] { SetAppExePath(platform::BuildAppExePath()); }},
-        // The menu skin, the catalogue and the settings take their places here.
-        {"Create the Find/Replace dialog and the About box, hidden",
+        // The menu skin takes its place here.
+        {"Load the function catalogue", [this] { settings_->Catalogue().LoadFunctions(); }},
+        // Showing the settings creates the dialog, hidden, whose load hands the
+        // catalogue to the editor; each option saved as on runs its action.
+        {"Load the settings", [this] { settings_->Settings().LoadConfig(); }},
+        {"Create the Find/Replace dialog, the About box and the configuration dialog, hidden",
          [this] {
              findReplace_.Get();
              help_.Get();
+             settings_->Dialog();
          }},
+        {"Show the settings in the dialog again", [this] { settings_->Settings().ShowConfig(); }},
         {"Give the file panel its starting folder",
          [this] {
              // A folder that is gone or unreadable throws: the panel stays where it started.
              if (ReadLastDir) filePanel_->Browser().SetDir(ReadLastDir());
          }},
-        // The AutoComplete switch takes its place here.
+        {"Set the AutoComplete switch",
+         [this] {
+             editor_->syntax().vocab().SetEnabledAutoComplete(settings_->Settings().CurrentConfig.Options[0]);
+         }},
         {"Disable the editor: no document is shown yet", [this] { editor_->syntax().SetEnabled(false); }},
         {"Open the file named on the command line",
          [this] {
@@ -326,17 +343,21 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
 }
 
 std::vector<GuardedStep> FormMain::ShutDownSteps() {
-    // The menu skin is removed before this step; the settings are saved and the
-    // secondary windows closed after it.
+    // The menu skin is removed before these steps.
     return {
         {"Store the file panel's folder as the last folder",
          [this] {
              if (StoreLastDir) StoreLastDir(filePanel_->Browser().GetDir());
          }},
-        // The settings are saved here.
+        {"Save the settings", [this] { settings_->Settings().SaveConfig(); }},
         {"Close the Find/Replace dialog", [this] { findReplace_.Close(); }},
         {"Close the About box", [this] { help_.Close(); }},
+        {"Close the configuration dialog, which saves once more", [this] { settings_->CloseDialog(); }},
     };
+}
+
+void FormMain::UseSettings(const SettingsUi& ui) {
+    settings_ = std::make_unique<SettingsSession>(editor_->syntax(), ui);
 }
 
 void FormMain::Load() {

@@ -4,7 +4,7 @@
 
 #include "base/Event.h"
 #include "base/GuardedSteps.h"
-#include "mainwindow/qt/VbControls.h"
+#include "settings/qt/VbControls.h"
 
 #include <QMainWindow>
 
@@ -30,6 +30,8 @@ class Help;
 class FileSystem;
 class MultiTabWidget;
 class POLSyntaxWidget;
+class SettingsSession;
+struct SettingsUi;
 class StatusBar;
 
 // What the document commands ask the user through, and the disk they work on.
@@ -82,6 +84,12 @@ public:
     // to StoreLastDir. Either unset: its step does nothing.
     std::function<std::string()> ReadLastDir;
     std::function<void(const std::string& folder)> StoreLastDir;
+
+    // The settings, the function catalogue and the configuration dialog. Their
+    // files lie where the program keeps them unless UseSettings, called before
+    // Load(), points them elsewhere (tests use a temporary folder and fakes).
+    SettingsSession& Settings() const { return *settings_; }
+    void UseSettings(const SettingsUi& ui);
 
     // The menu items, named as the commands address them. mnuTextBoxMenu is not in
     // the menu bar: it is the editor's context menu.
@@ -165,6 +173,7 @@ private:
     std::vector<Connection> panelConnections_;
     LazyWindow<FindReplace> findReplace_;
     LazyWindow<Help> help_;
+    std::unique_ptr<SettingsSession> settings_;
     std::string commandLine_;
     bool shutDownRun_ = false;
     Connection documentShown_;

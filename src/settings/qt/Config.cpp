@@ -124,8 +124,8 @@ void Config::BuildPages() {
     // Page 0: the four options and the note.
     const char* checkCaptions[] = {"AutoComplete", "Show Args", "Associated with .src files",
                                    "Associated with .inc files"};
-    const int checkPlaces[][4] = {{2040, 840, 1815, 255}, {2040, 1200, 1815, 255}, {2040, 1440, 2055, 495},
-                                  {2040, 1920, 2055, 495}};
+    const int checkPlaces[][4] = {
+        {2040, 840, 1815, 255}, {2040, 1200, 1815, 255}, {2040, 1440, 2055, 495}, {2040, 1920, 2055, 495}};
     for (int i = 0; i < 4; ++i) {
         auto* box = new QCheckBox(QString::fromLatin1(checkCaptions[i]), general);
         Name(box, QStringLiteral("Check%1").arg(i));
@@ -351,6 +351,10 @@ void Config::getFunc(const std::string& func) {
     programmatic_ = false;
 }
 
+void Config::SetFunctionNameText(const std::string& bytes) {
+    FunctionName->setText(TextOfBytes(bytes));
+}
+
 void Config::CheckClick(int index) {
     const int value = Check(index);
     switch (index) {
@@ -364,8 +368,10 @@ void Config::CheckClick(int index) {
         if (!context_.association) break;
         const std::string extension = index == 2 ? "src" : "inc";
         const std::string type = index == 2 ? "eScript File" : "Include File";
-        if (value == 1) context_.association->Associate(extension, AppExePath(), type);
-        else context_.association->Unassociate(extension, type);
+        if (value == 1)
+            context_.association->Associate(extension, AppExePath(), type);
+        else
+            context_.association->Unassociate(extension, type);
     }
     }
 }
@@ -396,7 +402,8 @@ void Config::AddFunctionClick() {
     const int type = ArgsTip->currentIndex();
     // A typed type name is no selected entry.
     if (ArgsName->text().isEmpty() || type < 0 || ArgsTip->currentText() != ArgsTip->itemText(type)) return;
-    ListArgs->addItem(TextOfBytes(ArgumentEntry(BytesOfText(ArgsName->text()), ArgsTipEntries[std::size_t(type)])));
+    ListArgs->addItem(
+        TextOfBytes(ArgumentEntry(BytesOfText(ArgsName->text()), ArgsTipEntries[std::size_t(type)])));
 }
 
 void Config::DelFunctionClick() {

@@ -32,7 +32,7 @@ class FileAssociation;
 struct ConfigContext {
     Configuration* settings = nullptr;
     Functions* catalogue = nullptr;
-    POLSyntax* editor = nullptr;                     // its switches, colours and Refresh
+    POLSyntax* editor = nullptr;                      // its switches, colours and Refresh
     platform::FileAssociation* association = nullptr; // the two association options
     ConfigDialogs* dialogs = nullptr;
 };
@@ -51,6 +51,8 @@ public:
 
     // A signature's name into FunctionName, its arguments appended to ListArgs.
     void getFunc(const std::string& func);
+    // The name box's text from bytes (the editor's selection for "Add Function").
+    void SetFunctionNameText(const std::string& bytes);
 
     // ConfigControls
     Colour SeeColor(int index) const override;

@@ -26,13 +26,14 @@ QString QtFilter(const std::string& filter) {
 
 std::string QtConfigDialogs::OpenFileName(const std::string& title, const std::string& filter,
                                           const std::string& proposedName) {
-    const QString chosen = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title),
-                                                        QFile::decodeName(proposedName.c_str()), QtFilter(filter));
+    const QString chosen = QFileDialog::getOpenFileName(
+        parent_, QString::fromStdString(title), QFile::decodeName(proposedName.c_str()), QtFilter(filter));
     return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen).toStdString();
 }
 
 std::optional<Colour> QtConfigDialogs::ChooseColour(Colour current) {
-    const QColor chosen = QColorDialog::getColor(QColor(RedOf(current), GreenOf(current), BlueOf(current)), parent_);
+    const QColor chosen =
+        QColorDialog::getColor(QColor(RedOf(current), GreenOf(current), BlueOf(current)), parent_);
     if (!chosen.isValid()) return std::nullopt;
     return RGB(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
 }
