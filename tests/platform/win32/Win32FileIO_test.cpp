@@ -127,6 +127,8 @@ TEST_F(Win32Store, RefusedSavesNameTheFileAndTheReasonAndChangeNothing) {
 TEST_F(Win32Store, SavingReplacesTheFileAndKeepsItsAttributes) {
     // The new text is written to a hidden temporary first; the saved file must
     // come out with its own attributes, hidden or not, whatever the temporary had.
+    // Windows' ReplaceFileA is documented to keep the replaced file's attributes;
+    // Wine's keeps the temporary's, so this fails there unless the save restores them.
     const DWORD kinds[] = {FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_ARCHIVE,
                            FILE_ATTRIBUTE_NORMAL};
     for (const DWORD attributes : kinds) {
