@@ -130,8 +130,10 @@ void Config::BuildPages() {
         auto* box = new QCheckBox(QString::fromLatin1(checkCaptions[i]), general);
         Name(box, QStringLiteral("Check%1").arg(i));
         box->setFont(DesignFont(box, 9.75));
-        CheckBoxes[std::size_t(i)] =
-            Place(box, checkPlaces[i][0], checkPlaces[i][1], checkPlaces[i][2], checkPlaces[i][3]);
+        Place(box, checkPlaces[i][0], checkPlaces[i][1], checkPlaces[i][2], checkPlaces[i][3]);
+        // The design widths fit the original's narrower font; a caption is never cut.
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+        CheckBoxes[std::size_t(i)] = box;
     }
     auto* note = Place(new QGroupBox(QStringLiteral("Note:"), general), 240, 2760, 5415, 1095);
     note->setFont(DesignFont(note, 9.75));

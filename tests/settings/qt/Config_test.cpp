@@ -132,8 +132,11 @@ TEST_F(ConfigTest, EveryControlHasItsCaptionAndANewDialogShowsTheCataloguePage) 
         EXPECT_EQ(d->SSTab->tabText(i), pages[i]);
     const QStringList checks = {"AutoComplete", "Show Args", "Associated with .src files",
                                 "Associated with .inc files"};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(d->CheckBoxes[std::size_t(i)]->text(), checks[i]);
+    for (int i = 0; i < 4; ++i) {
+        QCheckBox* box = d->CheckBoxes[std::size_t(i)];
+        EXPECT_EQ(box->text(), checks[i]);
+        EXPECT_GE(box->width(), box->sizeHint().width()) << "caption cut: " << checks[i].toStdString();
+    }
     EXPECT_EQ(d->NoteLabel->text(),
               "When you use de Autocomplete use Low Case for the first letter of the Variables "
               "and  Up Case for the first letter of the functions ");
