@@ -278,6 +278,11 @@ void FormMain::ConnectMenus() {
         about->activateWindow();
     });
     connect(mnuOptionsConfiguration, &QAction::triggered, this, [this] { settings_->ShowDialog(); });
+    connect(mnuTextBoxMenuAddFunction, &QAction::triggered, this, [this] {
+        // The selection, untrimmed, becomes the name of a new catalogue entry.
+        const std::string selection = editor_->syntax().SelText();
+        if (selection.size() >= 4) settings_->ShowDialogForFunction(selection);
+    });
     documentShown_ = d->DocumentShownChanged.Connect([this] { EnableDocumentCommands(); });
     EnableDocumentCommands();
 }

@@ -10,6 +10,7 @@
 #include "documents/qt/FileBrowserWidget.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -73,6 +74,23 @@ TEST_F(FormMainSettings, OptionsConfigurationShowsTheDialogWithoutBlockingTheWin
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->SSTab->currentIndex(), 3);
     EXPECT_FALSE(form.windowIcon().isNull());
+}
+
+TEST_F(FormMainSettings, AddFunctionTakesASelectionOfFourCharactersOrMore) {
+    WriteBytes(folder / "x.src", "Print x;");
+    form.SetCommandLine(folder / "x.src");
+    form.Load();
+    QtRichTextBox& box = form.EditorWidget()->RTB();
+    box.SetSelStart(0);
+    box.SetSelLength(3);
+    form.mnuTextBoxMenuAddFunction->trigger();
+    EXPECT_FALSE(form.Settings().Dialog()->isVisible());
+    box.SetSelLength(5);
+    form.mnuTextBoxMenuAddFunction->trigger();
+    Config* dialog = form.Settings().Dialog();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->SSTab->currentIndex(), 3);
+    EXPECT_EQ(dialog->FunctionName->text(), "Print");
 }
 
 TEST_F(FormMainSettings, ShutDownStoresTheFolderAndSavesBothFiles) {
