@@ -13,7 +13,7 @@
 
 namespace qm {
 
-QtGutterBox::QtGutterBox(const QtRichTextBox& lines, QWidget* parent) : QWidget(parent), lines_(lines) {
+QtGutterBox::QtGutterBox(const QtRichTextBox& lines, QWidget* parent) : WidgetBox(parent), lines_(lines) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "editor/HeadlessTextBox.h"
-#include "editor/qt/WidgetTwips.h"
+#include "editor/qt/WidgetBox.h"
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ class QtRichTextBox;
 //
 // Scroll positions are pixels, as in the script box. It has no scroll bar of
 // its own, takes no focus and no input.
-class QtGutterBox : public QWidget, public RichTextBox {
+class QtGutterBox : public WidgetBox<QWidget> {
     Q_OBJECT
 public:
     // `lines` is the script box whose line layout the gutter follows.
@@ -39,20 +39,6 @@ public:
     void SetSelText(std::string_view text) override;
     void SetSelColor(Colour colour) override;
 
-    bool Enabled() const override { return isEnabled(); }
-    void SetEnabled(bool on) override { setEnabled(on); }
-    bool Visible() const override { return !isHidden(); }
-    void SetVisible(bool on) override { setVisible(on); }
-    std::string Tag() const override { return tag_; }
-    void SetTag(std::string tag) override { tag_ = std::move(tag); }
-    std::int32_t Top() const override { return TwipsOf(*this, WidgetEdge::Top); }
-    void SetTop(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Top, twips); }
-    std::int32_t Left() const override { return TwipsOf(*this, WidgetEdge::Left); }
-    void SetLeft(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Left, twips); }
-    std::int32_t Width() const override { return TwipsOf(*this, WidgetEdge::Width); }
-    void SetWidth(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Width, twips); }
-    std::int32_t Height() const override { return TwipsOf(*this, WidgetEdge::Height); }
-    void SetHeight(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Height, twips); }
     // The gutter never takes the focus.
     void SetFocus() override {}
     void Refresh() override;
@@ -95,7 +81,6 @@ private:
     const QtRichTextBox& lines_;
     HeadlessTextBox model_;
     std::vector<std::int32_t> lineStarts_{0};
-    std::string tag_;
     ScrollInfo scroll_;
     bool redraw_ = true;
     int paints_ = 0;

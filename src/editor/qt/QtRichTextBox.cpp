@@ -23,7 +23,7 @@ constexpr qsizetype kLargeText = 1 << 20;
 
 } // namespace
 
-QtRichTextBox::QtRichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+QtRichTextBox::QtRichTextBox(QWidget* parent) : WidgetBox(parent) {
     // A gutter numbers lines level with this box, so a line must stay one row.
     setLineWrapMode(QPlainTextEdit::NoWrap);
     // The host shows its own menu on a right-button MouseMove.

@@ -6,7 +6,7 @@
 #include "editor/RichTextBox.h"
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/KeyCodes.h"
-#include "editor/qt/WidgetTwips.h"
+#include "editor/qt/WidgetBox.h"
 
 #include <QPlainTextEdit>
 #include <QRegion>
@@ -59,7 +59,7 @@ namespace qm {
 //
 // The code is split by concern: QtRichTextBox.cpp (text, selection, window),
 // QtRichTextBoxPositions.cpp, QtRichTextBoxColours.cpp, QtRichTextBoxInput.cpp.
-class QtRichTextBox : public QPlainTextEdit, public RichTextBox {
+class QtRichTextBox : public WidgetBox<QPlainTextEdit> {
     Q_OBJECT
 public:
     explicit QtRichTextBox(QWidget* parent = nullptr);
@@ -80,20 +80,6 @@ public:
     // Fills the colour model; the selection stays as it is.
     void PaintRange(std::int32_t start, std::int32_t length, Colour colour) override;
 
-    bool Enabled() const override { return isEnabled(); }
-    void SetEnabled(bool on) override { setEnabled(on); }
-    bool Visible() const override { return !isHidden(); }
-    void SetVisible(bool on) override { setVisible(on); }
-    std::string Tag() const override { return tag_; }
-    void SetTag(std::string tag) override { tag_ = std::move(tag); }
-    std::int32_t Top() const override { return TwipsOf(*this, WidgetEdge::Top); }
-    void SetTop(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Top, twips); }
-    std::int32_t Left() const override { return TwipsOf(*this, WidgetEdge::Left); }
-    void SetLeft(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Left, twips); }
-    std::int32_t Width() const override { return TwipsOf(*this, WidgetEdge::Width); }
-    void SetWidth(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Width, twips); }
-    std::int32_t Height() const override { return TwipsOf(*this, WidgetEdge::Height); }
-    void SetHeight(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Height, twips); }
     void SetFocus() override;
     void Refresh() override;
 
@@ -194,7 +180,6 @@ private:
     // > 0 while SetSelText edits: it raises Change itself when done.
     int editing_ = 0;
     bool changePending_ = false;
-    std::string tag_;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;
 
     mutable Line cache_;

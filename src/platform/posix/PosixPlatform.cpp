@@ -2,7 +2,6 @@
 // lamps.
 #include "platform/Platform.h"
 
-#include "platform/AppExePath.h"
 #include "platform/CommandLine.h"
 
 #include <dlfcn.h>
@@ -14,25 +13,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 #include <vector>
 
 namespace qm::platform {
 
 namespace {
-
-// Splits the executable's path at its last slash; the root keeps its slash.
-struct SplitPath {
-    std::string folder;
-    std::string name;
-};
-
-SplitPath SplitExecutablePath() {
-    std::string path = ExecutablePath();
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {"", path};
-    return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
-}
 
 // The few Xlib entry points needed, declared here so that neither the X11
 // headers nor libX11 itself are needed to build or to start the program.
@@ -84,20 +69,6 @@ std::string ExecutablePath() {
         // readlink does not say how long the link is: grow until it fits.
         buffer.resize(buffer.size() * 2);
     }
-}
-
-std::string ExecutableFolder() {
-    return SplitExecutablePath().folder;
-}
-
-std::string ExecutableName() {
-    return SplitExecutablePath().name;
-}
-
-std::string BuildAppExePath() {
-    SplitPath split = SplitExecutablePath();
-    if (split.name.empty()) throw std::runtime_error("the running executable cannot be found");
-    return AppExePathPosix(split.folder, split.name);
 }
 
 std::string CommandLineTail(int argc, const char* const* argv) {

@@ -1,13 +1,7 @@
 // The drives on Windows: the drive letters GetLogicalDrives reports, each rooted at "X:\".
 #include "platform/PlatformFolders.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/Win32Api.h"
 
 namespace qm::platform {
 

@@ -1,35 +1,13 @@
 // The platform layer on Windows: the module file name, the raw command line, GetKeyState for the lamps.
 #include "platform/Platform.h"
 
-#include "platform/AppExePath.h"
 #include "platform/CommandLine.h"
 #include "platform/win32/Win32Api.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace qm::platform {
-
-namespace {
-
-struct SplitPath {
-    std::string folder;
-    std::string name;
-};
-
-// The folder keeps its backslash only when it is a drive root ("C:\"), as the
-// program folder is reported on Windows.
-SplitPath SplitExecutablePath() {
-    std::string path = ExecutablePath();
-    std::size_t slash = path.find_last_of("\\/");
-    if (slash == std::string::npos) return {"", path};
-    std::string folder = path.substr(0, slash);
-    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-    return {folder, path.substr(slash + 1)};
-}
-
-} // namespace
 
 std::string ExecutablePath() {
     std::vector<char> buffer(MAX_PATH);
@@ -41,20 +19,6 @@ std::string ExecutablePath() {
         if (buffer.size() >= 32768) return "";
         buffer.resize(buffer.size() * 2);
     }
-}
-
-std::string ExecutableFolder() {
-    return SplitExecutablePath().folder;
-}
-
-std::string ExecutableName() {
-    return SplitExecutablePath().name;
-}
-
-std::string BuildAppExePath() {
-    SplitPath split = SplitExecutablePath();
-    if (split.name.empty()) throw std::runtime_error("the running executable cannot be found");
-    return AppExePathWindows(split.folder, split.name);
 }
 
 std::string CommandLineTail(int /*argc*/, const char* const* /*argv*/) {

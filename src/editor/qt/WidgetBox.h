@@ -1,0 +1,39 @@
+// What a Qt box answers for itself in the box contract: enabled, visible, its tag, its place and size in
+// twips.
+#pragma once
+
+#include "editor/RichTextBox.h"
+#include "editor/qt/WidgetTwips.h"
+
+#include <QWidget>
+
+#include <string>
+
+namespace qm {
+
+// A rich text box made of the Qt widget class Widget (QWidget, QPlainTextEdit):
+// the members that only pass on to the widget itself, written once for every box.
+template <class Widget> class WidgetBox : public Widget, public RichTextBox {
+public:
+    explicit WidgetBox(QWidget* parent) : Widget(parent) {}
+
+    bool Enabled() const override { return this->isEnabled(); }
+    void SetEnabled(bool on) override { this->setEnabled(on); }
+    bool Visible() const override { return !this->isHidden(); }
+    void SetVisible(bool on) override { this->setVisible(on); }
+    std::string Tag() const override { return tag_; }
+    void SetTag(std::string tag) override { tag_ = std::move(tag); }
+    std::int32_t Top() const override { return TwipsOf(*this, WidgetEdge::Top); }
+    void SetTop(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Top, twips); }
+    std::int32_t Left() const override { return TwipsOf(*this, WidgetEdge::Left); }
+    void SetLeft(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Left, twips); }
+    std::int32_t Width() const override { return TwipsOf(*this, WidgetEdge::Width); }
+    void SetWidth(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Width, twips); }
+    std::int32_t Height() const override { return TwipsOf(*this, WidgetEdge::Height); }
+    void SetHeight(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Height, twips); }
+
+private:
+    std::string tag_;
+};
+
+} // namespace qm
