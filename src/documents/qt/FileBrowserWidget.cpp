@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "platform/PlatformFolders.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -44,6 +45,10 @@ FileBrowserWidget::FileBrowserWidget(std::unique_ptr<Folders> folders, QWidget* 
     : QFrame(parent), folders_(std::move(folders)) {
     InitDocumentResources();
     setObjectName(QStringLiteral("FileManagment"));
+    // The lists keep the desktop's font, whatever the window around them uses.
+    QFont desktop = QApplication::font(this);
+    desktop.setResolveMask(QFont::AllPropertiesResolved);
+    setFont(desktop);
     setFrameShape(QFrame::StyledPanel);
     setFixedSize(Px(PanelWidth), Px(PanelHeight));
 

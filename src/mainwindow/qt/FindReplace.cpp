@@ -7,6 +7,7 @@
 #include "mainwindow/qt/DesignFont.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -29,6 +30,17 @@ int Px(int twips) {
 
 void Put(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+// A caption wider than its designed place (a fallback font runs wider than the
+// one it stands in for) is set in a narrower cut of the same font.
+void FitCaption(QLabel* label) {
+    QFont font = label->font();
+    for (int stretch : {QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->width()) break;
+        font.setStretch(stretch);
+        label->setFont(font);
+    }
 }
 
 // What the user typed as the editor's bytes.
@@ -95,6 +107,9 @@ FindReplace::FindReplace(POLSyntax& editor, QWidget& owner)
     Replace = new QPushButton(QStringLiteral("Replace"), rows);
     Replace->setObjectName(QStringLiteral("Replace"));
     Put(Replace, 3600, 240, 1335, 315);
+
+    FitCaption(Label3);
+    FitCaption(Label2);
 
     connect(Find, &QPushButton::clicked, this, [this] { FindClick(); });
     connect(Replace, &QPushButton::clicked, this, [this] { ReplaceClick(); });

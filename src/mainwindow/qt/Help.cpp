@@ -33,8 +33,15 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, Colour
     palette.setColor(QPalette::WindowText, ToQColor(colour));
     label->setPalette(palette);
     if (border) {
+        // A single black line, whatever the text's colour: a box drawn sunken
+        // takes its two edges from Dark and Light.
+        palette.setColor(QPalette::Dark, Qt::black);
+        palette.setColor(QPalette::Light, Qt::black);
+        label->setPalette(palette);
         label->setFrameShape(QFrame::Box);
+        label->setFrameShadow(QFrame::Sunken);
         label->setLineWidth(1);
+        label->setMidLineWidth(0);
     }
     return label;
 }

@@ -16,9 +16,9 @@ namespace qm {
 // closing stops it, and the box is discarded (see LazyWindow).
 class Help : public QWidget {
 public:
-    static constexpr const char* NoticeText =
-        "A script editor for the POL game server.\nFree software under the GNU General Public "
-        "License, version 3 or later.";
+    // The licence is named by the project's LICENSE file; the box points there.
+    static constexpr const char* NoticeText = "Quillmark, a script editor for the POL game "
+                                              "server.\nDistributed under the licence in its LICENSE file.";
     static constexpr const char* DevelopersText = "The Quillmark project and its contributors.";
 
     explicit Help(QWidget* parent = nullptr);

@@ -191,7 +191,8 @@ TEST(AboutBox, LooksAsDesigned) {
     EXPECT_EQ(about->DevelopersList->font().pointSizeF(), 9.75);
     EXPECT_EQ(about->Label2->font().pointSizeF(), 9.75);
     // The notice names the project and its licence, no people.
-    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("Licen")));
+    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("Quillmark")));
+    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("licen"), Qt::CaseInsensitive));
     EXPECT_EQ(about->Background(), RGB(0, 0, 255));
     EXPECT_EQ(about->Timer->interval(), 100);
     // Not modal: the main window stays usable.
