@@ -10,6 +10,7 @@
 #include "documents/qt/QtDocumentDialogs.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/MenuCaptions.h"
 #include "mainwindow/qt/FindReplace.h"
 #include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
@@ -30,6 +31,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace qm {
@@ -136,6 +138,8 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     setCentralWidget(designArea_);
 
     BuildMenus();
+    imageList_ = ImageList::MenuImages();
+    CreateMenuEngine = [] { return std::make_unique<MenuXPEngine>(); };
     menuBar()->setFont(DesktopFont(menuBar()));
 
     statusBar_ = new qm::StatusBar(this);
@@ -297,6 +301,20 @@ void FormMain::EnableDocumentCommands() {
     mnuCompileThis->setEnabled(on);
 }
 
+void FormMain::SubClassMenuXP() {
+    // The captions come first, so they are in place whether or not an engine can be made.
+    for (const MenuCaption& c : SkinCaptions) {
+        const QString name = QString::fromLatin1(c.item.data(), static_cast<qsizetype>(c.item.size()));
+        for (QAction* item : findChildren<QAction*>(name))
+            SetMenuCaption(item, c.caption);
+    }
+    menuEvents_ = std::make_unique<MenuEvents>();
+    menuEngine_ = CreateMenuEngine();
+    if (!menuEngine_) throw std::runtime_error("no menu engine");
+    menuHelp_ = menuEvents_->MenuHelp.Connect([](std::string&, std::string&, bool&) {});
+    menuEngine_->InstallMenus(*this, platform::ProgramFilePath("FormMain"), imageList_, 2, *menuEvents_);
+}
+
 void FormMain::PlaceChildren() {
     Place(tabStrip_, TabStripPlace, designArea_->size());
     Place(editor_, EditorPlace, designArea_->size());
@@ -312,7 +330,29 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
     return {
         // InitCommonControls has no counterpart: Qt needs no such initialisation.
         {"Build AppExePath", [] { SetAppExePath(platform::BuildAppExePath()); }},
-        // The menu skin takes its place here.
+        {"Install the menu skin",
+         [this] {
+             MenuXPEnabled = true;
+             if (MenuXPEnabled) SubClassMenuXP();
+         }},
+        {"Install the menu skin again with a second engine, in mode 0",
+         [this] {
+             if (!MenuXPEnabled) return;
+             auto events = std::make_unique<MenuEvents>();
+             std::unique_ptr<MenuEngine> engine = CreateMenuEngine();
+             if (!engine) throw std::runtime_error("no menu engine");
+             // The first pair goes: its event source, then its engine.
+             menuEvents_ = std::move(events);
+             menuEngine_ = std::move(engine);
+             menuHelp_ = menuEvents_->MenuHelp.Connect([](std::string&, std::string&, bool&) {});
+             menuEngine_->InstallMenus(*this, platform::ProgramFilePath("FormMain"), imageList_, 0,
+                                       *menuEvents_);
+         }},
+        {"Set the menu skin's option 3",
+         [this] {
+             if (MenuXPEnabled && menuEngine_)
+                 menuEngine_->SetMenuOption(*this, QVariant::fromValue<qint16>(3));
+         }},
         {"Load the function catalogue", [this] { settings_->Catalogue().LoadFunctions(); }},
         // Showing the settings creates the dialog, hidden, whose load hands the
         // catalogue to the editor; each option saved as on runs its action.
@@ -348,8 +388,15 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
 }
 
 std::vector<GuardedStep> FormMain::ShutDownSteps() {
-    // The menu skin is removed before these steps.
     return {
+        {"Remove the menu skin",
+         [this] {
+             if (!MenuXPEnabled) return;
+             if (menuEngine_ && menuEvents_) menuEngine_->RemoveMenus(*this, imageList_, *menuEvents_);
+             menuHelp_.Disconnect();
+             menuEvents_.reset();
+             menuEngine_.reset();
+         }},
         {"Store the file panel's folder as the last folder",
          [this] {
              if (StoreLastDir) StoreLastDir(filePanel_->Browser().GetDir());

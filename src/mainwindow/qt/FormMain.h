@@ -4,6 +4,7 @@
 
 #include "base/Event.h"
 #include "base/GuardedSteps.h"
+#include "mainwindow/qt/MenuSkin.h"
 #include "settings/qt/VbControls.h"
 
 #include <QMainWindow>
@@ -73,6 +74,15 @@ public:
     qm::StatusBar* StatusPanels() const { return statusBar_; }
     // The file panel at the left; a double-click on a script opens it through the store.
     FileBrowserWidget* FilePanel() const { return filePanel_; }
+
+    // The menu skin. True from start-up on: start-up installs the skin, shut-down
+    // removes it; while false neither happens.
+    bool MenuXPEnabled = false;
+    // Makes the skin's engines; our own engine unless replaced before Load(). One
+    // that throws leaves the menus without the skin, every command working.
+    std::function<std::unique_ptr<MenuEngine>()> CreateMenuEngine;
+    // The 19 menu pictures by key; the toolbar draws with them too.
+    const ImageList& Images() const { return imageList_; }
 
     // The secondary windows: created hidden at start-up, discarded when closed,
     // created again by the command that next needs them.
@@ -152,6 +162,8 @@ private:
     void BuildMenus();
     void ConnectMenus();
     void PlaceChildren();
+    // Sets the skin's captions, then installs the first engine in mode 2.
+    void SubClassMenuXP();
     // The commands that work on the shown document are enabled only while there is one.
     void EnableDocumentCommands();
 
@@ -171,6 +183,11 @@ private:
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
     std::vector<Connection> panelConnections_;
+    ImageList imageList_;
+    // The engine's event source and the engine itself (MenuEvents and MenuEngine).
+    std::unique_ptr<MenuEvents> menuEvents_;
+    std::unique_ptr<MenuEngine> menuEngine_;
+    Connection menuHelp_;
     LazyWindow<FindReplace> findReplace_;
     LazyWindow<Help> help_;
     std::unique_ptr<SettingsSession> settings_;
