@@ -72,8 +72,9 @@ private:
 };
 
 TEST(MenuSkin, StartUpAndShutDownCallTheEngineInOrder) {
-    FormMain form;
+    // The log outlives the window, whose engine writes into it to the end.
     std::vector<std::string> log;
+    FormMain form;
     int made = 0;
     form.CreateMenuEngine = [&]() -> std::unique_ptr<MenuEngine> {
         return std::make_unique<RecordingEngine>(log, ++made, form);
@@ -160,8 +161,9 @@ TEST(MenuSkin, WithoutAnEngineEveryCommandStillWorks) {
 }
 
 TEST(MenuSkin, NothingIsRemovedWhileTheSkinIsOff) {
-    FormMain form;
+    // The engine the skin kept goes with the window, after the test's checks.
     std::vector<std::string> log;
+    FormMain form;
     int made = 0;
     form.CreateMenuEngine = [&]() -> std::unique_ptr<MenuEngine> {
         return std::make_unique<RecordingEngine>(log, ++made, form);
