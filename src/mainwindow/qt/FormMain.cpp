@@ -11,6 +11,7 @@
 #include "editor/qt/POLSyntaxWidget.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MenuCaptions.h"
+#include "mainwindow/ScriptNavigation.h"
 #include "mainwindow/qt/FindReplace.h"
 #include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
@@ -19,12 +20,14 @@
 #include "platform/AppExePath.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFileSystem.h"
+#include "platform/PlatformFolders.h"
 #include "settings/qt/ProgramIcon.h"
 #include "settings/qt/SettingsSession.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -176,12 +179,27 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     };
     panelConnections_.push_back(filePanel_->OnFileDClick.Connect(
         [this](std::string& path, std::string& name) { documents_->OpenPath(path, name); }));
+    folders_ = std::make_unique<platform::PlatformFolders>();
+    navigation_ = std::make_unique<ScriptNavigation>(
+        editor_->syntax(), *store_, tabStrip_->Model(), *ui.fileSystem, *folders_,
+        [this](const std::string& path) { documents_->OpenPath(path, ""); },
+        [this](const std::string& text) { statusBar_->Panel(1)->setText(QString::fromStdString(text)); });
+    AskLineNumber = [this](int currentLine, int lineCount) -> std::optional<int> {
+        bool ok = false;
+        const int line = QInputDialog::getInt(this, QStringLiteral("Go to Line"),
+                                              QStringLiteral("Line number (1 to %1):").arg(lineCount),
+                                              currentLine, 1, std::max(1, lineCount), 1, &ok);
+        if (!ok) return std::nullopt;
+        return line;
+    };
     panelConnections_.push_back(filePanel_->OnProblem.Connect(
         [this](std::string& reason) { statusBar_->Panel(1)->setText(QString::fromStdString(reason)); }));
     settings_ = std::make_unique<SettingsSession>(editor_->syntax());
     // The last folder is the settings' LastDir.
     ReadLastDir = [this] { return settings_->Settings().LastDir(); };
     StoreLastDir = [this](const std::string& folder) { settings_->Settings().SetLastDir(folder); };
+    // Open Include reads the ecompile.cfg beside the configured compiler.
+    navigation_->CompilerPath = [this] { return settings_->Settings().CompilerPath(); };
 
     // The design size is the window's normal size, centred on the screen; main()
     // shows it maximised, and the user may restore, move and resize it.
@@ -225,6 +243,8 @@ void FormMain::BuildMenus() {
     mnuSearch = AddMenu(bar, "mnuSearch", "&Search");
     mnuSearchFind = AddItem(mnuSearch, "mnuSearchFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuSearchReplace = AddItem(mnuSearch, "mnuSearchReplace", "Replace", QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuSearchGoToLine =
+        AddItem(mnuSearch, "mnuSearchGoToLine", "Go to Line...", QKeySequence(Qt::CTRL | Qt::Key_G));
 
     mnuProyect = AddMenu(bar, "mnuProyect", "&Proyect");
     mnuProyectCompile = AddSubMenu(mnuProyect, "mnuProyectCompile", "Compile");
@@ -251,6 +271,10 @@ void FormMain::BuildMenus() {
     mnuTextBoxMenuCut = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuCut", "Cut");
     mnuTextBoxMenuCopy = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuCopy", "Copy");
     mnuTextBoxMenuPaste = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuPaste", "Paste");
+    mnuTextBoxMenuOpenInclude = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuOpenInclude", "Open Include",
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    // The context menu is not in the window: its shortcut works through the window.
+    addAction(mnuTextBoxMenuOpenInclude);
 }
 
 void FormMain::ConnectMenus() {
@@ -274,6 +298,14 @@ void FormMain::ConnectMenus() {
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuSearchFind, &QAction::triggered, this, [this] { findReplace_.Get()->ShowFind(); });
     connect(mnuSearchReplace, &QAction::triggered, this, [this] { findReplace_.Get()->ShowReplace(); });
+    connect(mnuSearchGoToLine, &QAction::triggered, this, [this] {
+        if (!AskLineNumber) return;
+        if (std::optional<int> line = AskLineNumber(navigation_->CaretLine(), navigation_->LineCount())) {
+            navigation_->GoToLine(*line);
+            editor_->setFocus();
+        }
+    });
+    connect(mnuTextBoxMenuOpenInclude, &QAction::triggered, this, [this] { navigation_->OpenInclude(); });
     connect(mnuHelpInfo, &QAction::triggered, this, [this] {
         // Not modal: the main window stays usable.
         Help* about = help_.Get();

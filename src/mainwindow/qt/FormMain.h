@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@ class FileManagment;
 class FindReplace;
 class Help;
 class FileSystem;
+class Folders;
 class MultiTabWidget;
 class POLSyntaxWidget;
 class SettingsSession;
 struct SettingsUi;
+class ScriptNavigation;
 class StatusBar;
 
 // What the document commands ask the user through, and the disk they work on.
@@ -126,6 +129,8 @@ public:
     QMenu* mnuSearch = nullptr;
     QAction* mnuSearchFind = nullptr;
     QAction* mnuSearchReplace = nullptr;
+    // Go to Line and Open Include are additions to the designed menus.
+    QAction* mnuSearchGoToLine = nullptr;
     QMenu* mnuProyect = nullptr;
     QMenu* mnuProyectCompile = nullptr;
     QAction* mnuCompileThis = nullptr;
@@ -143,6 +148,12 @@ public:
     QAction* mnuTextBoxMenuCut = nullptr;
     QAction* mnuTextBoxMenuCopy = nullptr;
     QAction* mnuTextBoxMenuPaste = nullptr;
+    QAction* mnuTextBoxMenuOpenInclude = nullptr;
+
+    // Go to Line's prompt: the line number the user asks for, nothing when the
+    // prompt is cancelled. A number prompt unless replaced (tests script it).
+    std::function<std::optional<int>(int currentLine, int lineCount)> AskLineNumber;
+    ScriptNavigation& Navigation() const { return *navigation_; }
 
 protected:
     // The two sequences, one guarded step per line, in the order they run.
@@ -182,6 +193,8 @@ private:
     std::unique_ptr<FileManagment> store_;
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
+    std::unique_ptr<Folders> folders_;
+    std::unique_ptr<ScriptNavigation> navigation_;
     std::vector<Connection> panelConnections_;
     ImageList imageList_;
     // The engine's event source and the engine itself (MenuEvents and MenuEngine).

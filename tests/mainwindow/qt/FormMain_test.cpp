@@ -63,6 +63,7 @@ const MenuEntry Menus[] = {
     {"", "mnuSearch", "&Search", ""},
     {"mnuSearch", "mnuSearchFind", "Find", "Ctrl+F"},
     {"mnuSearch", "mnuSearchReplace", "Replace", "Ctrl+R"},
+    {"mnuSearch", "mnuSearchGoToLine", "Go to Line...", "Ctrl+G"},
     {"", "mnuProyect", "&Proyect", ""},
     {"mnuProyect", "mnuProyectCompile", "Compile", ""},
     {"mnuProyectCompile", "mnuCompileThis", "This", "F5"},
@@ -80,6 +81,7 @@ const MenuEntry Menus[] = {
     {"mnuTextBoxMenu", "mnuTextBoxMenuCut", "Cut", ""},
     {"mnuTextBoxMenu", "mnuTextBoxMenuCopy", "Copy", ""},
     {"mnuTextBoxMenu", "mnuTextBoxMenuPaste", "Paste", ""},
+    {"mnuTextBoxMenu", "mnuTextBoxMenuOpenInclude", "Open Include", "Ctrl+Shift+O"},
 };
 
 QStringList ActionNames(const QList<QAction*>& actions) {

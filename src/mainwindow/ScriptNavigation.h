@@ -1,0 +1,50 @@
+// Search > Go to Line and Open Include: moving the caret to a line, opening the file a line names.
+#pragma once
+
+#include "mainwindow/IncludeTarget.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qm {
+
+class FileManagment;
+class MultiTab;
+class POLSyntax;
+
+class ScriptNavigation {
+public:
+    // All must outlive this object. `open` opens a path through the store;
+    // `report` writes a sentence into status panel 1.
+    ScriptNavigation(POLSyntax& editor, FileManagment& store, MultiTab& tabs, FileSystem& fs,
+                     Folders& folders, std::function<void(const std::string& path)> open,
+                     std::function<void(const std::string& text)> report);
+
+    // The compiler's path (the settings' CompilerPath); its folder holds ecompile.cfg.
+    // Unset or empty: only names beside the script are found.
+    std::function<std::string()> CompilerPath;
+
+    // The caret's line (1-based) and the script's line count, for the prompt.
+    std::int32_t CaretLine() const;
+    std::int32_t LineCount() const;
+    // The caret goes to the start of `line` (a line past the end: the last one).
+    void GoToLine(std::int32_t line);
+
+    // Opens the file the include or use line under the caret names; says why not in
+    // status panel 1.
+    void OpenInclude();
+
+private:
+    CompilerFolders ReadCompilerFolders();
+
+    POLSyntax& editor_;
+    FileManagment& store_;
+    MultiTab& tabs_;
+    FileSystem& fs_;
+    IncludeFinder finder_;
+    std::function<void(const std::string&)> open_;
+    std::function<void(const std::string&)> report_;
+};
+
+} // namespace qm
