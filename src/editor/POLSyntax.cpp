@@ -146,7 +146,11 @@ bool POLSyntax::Enabled() const {
 }
 
 void POLSyntax::SetEnabled(bool on) {
-    const bool stillOn = on && rtb_.Enabled();
+    const bool stillOn = on && rtb_.Enabled() && !inList_;
+    // The host switches documents or closes the last one: what the popups
+    // showed belongs to the text that goes, and the word list must not hand a
+    // box the host has closed back to the user.
+    HidePopups();
     rtb_.SetEnabled(on);
     vScroll_.SetEnabled(on);
     timerScroll_.SetEnabled(on);

@@ -113,6 +113,8 @@ private:
     // Back from the word list to the script box: enabled, the popup hidden,
     // the caret where the list keeps it, the focus in the box.
     void LeaveList();
+    // Both popups hidden and the word list left without touching the box.
+    void HidePopups();
     std::int32_t UpdateLineNumbers(RichTextBox& source, RichTextBox& gutter);
     // Widens (or narrows back) the gutter to show the number of the last of
     // n + 1 lines whole; the script box gives up the room.

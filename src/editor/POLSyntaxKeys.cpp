@@ -111,6 +111,12 @@ void POLSyntax::LeaveList() {
     rtb_.SetFocus();
 }
 
+void POLSyntax::HidePopups() {
+    inList_ = false;
+    if (autoComplete_) autoComplete_->SetVisible(false);
+    if (completeFunction_) completeFunction_->SetVisible(false);
+}
+
 void POLSyntax::OnMouseDown() {
     if (inList_) LeaveList();
 }

@@ -182,6 +182,29 @@ TEST_F(CompletionKeys, OtherKeysInTheListKeepTheBoxDisabled) {
     EXPECT_TRUE(other.ed.rtb.Enabled());
 }
 
+TEST_F(CompletionKeys, TheHostSwitchingTheEditorOffOrOnEndsBothPopups) {
+    // Closing the last document while the list has the keys: the list goes,
+    // and a click on the closed box does not open it again.
+    TypeCreIntoTheList();
+    e.ed.syn.SetEnabled(false);
+    EXPECT_FALSE(list.Visible());
+    e.ed.syn.OnMouseDown();
+    EXPECT_FALSE(box.Enabled());
+
+    // Switching to another document: the box is on, the popups are gone.
+    CompletingEditor other;
+    other.Load("x := Print", 10);
+    other.Key(Vk8, '(', qm::ShiftMaskShift);
+    other.Type("Cre");
+    ASSERT_TRUE(other.ac.frame.Visible());
+    ASSERT_TRUE(other.cf.frame.Visible());
+    other.Key(VkDown);
+    other.ed.syn.SetEnabled(true);
+    EXPECT_TRUE(other.ed.rtb.Enabled());
+    EXPECT_FALSE(other.ac.frame.Visible());
+    EXPECT_FALSE(other.cf.frame.Visible());
+}
+
 TEST_F(CompletionKeys, OpeningBracketAfterAKnownNameShowsTheTipUnderTheCaret) {
     e.Load("x := CreateItem", 15);
     e.Key(Vk9, '(', 0);
