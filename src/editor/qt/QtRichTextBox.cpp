@@ -90,6 +90,9 @@ void QtRichTextBox::ReplaceAll(const QString& documentText, const std::vector<Co
     --replacing_;
     cacheValid_ = false;
     held_.reset(); // setPlainText left the caret at 0
+    // setPlainText also emptied the undo history.
+    removed_.clear();
+    removedSize_ = 0;
     const std::int32_t length = DocumentLength();
     if (colours && std::int32_t(colours->size()) == length)
         colours_.Assign(*colours);
@@ -210,6 +213,29 @@ void QtRichTextBox::SetSelText(std::string_view text) {
         if (redraw_) viewport()->update();
     }
     SetSelection({start + std::int32_t(text.size()), 0});
+    RaiseChange();
+}
+
+// ---- undo ----
+
+void QtRichTextBox::Undo() {
+    UndoRedo(false);
+}
+
+void QtRichTextBox::Redo() {
+    UndoRedo(true);
+}
+
+void QtRichTextBox::UndoRedo(bool redo) {
+    undoing_ = redo ? Undoing::Redo : Undoing::Undo;
+    if (redo)
+        QPlainTextEdit::redo();
+    else
+        QPlainTextEdit::undo();
+    undoing_ = Undoing::None;
+    held_.reset();
+    if (!changePending_) return;
+    changePending_ = false;
     RaiseChange();
 }
 

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -104,6 +105,12 @@ public:
     }
     PixelPoint CaretPos() const override;
 
+    // Qt's undo and redo (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z). Their Change is
+    // raised once the caret stands where Qt puts it, so it is coloured from
+    // there, and text they put back takes the colours it had when it was taken out.
+    void Undo();
+    void Redo();
+
     // The font of the text; a gutter and its box need the same one.
     void SetTextFont(const QFont& font);
     bool RedrawOn() const { return redraw_; }
@@ -149,6 +156,10 @@ private:
     QChar CharAt(std::int32_t boxPos) const;
 
     void ReplaceAll(const QString& documentText, const std::vector<Colour>* colours);
+    void UndoRedo(bool redo);
+    // The colours of text an edit removed, kept for the undo or redo that puts it back.
+    void KeepRemoved(std::int32_t from, std::int32_t length);
+    void RestoreRemoved(std::int32_t from, std::int32_t length);
     void OnContentsChange(int from, int removed, int added);
     void OnContentsChanged();
     // The selection as the program set it, while the widget's cursor still stands there.
@@ -180,6 +191,17 @@ private:
     // > 0 while SetSelText edits: it raises Change itself when done.
     int editing_ = 0;
     bool changePending_ = false;
+    enum class Undoing { None, Undo, Redo };
+    Undoing undoing_ = Undoing::None;
+    // Removed text's colours, newest last. Those an ordinary edit or a redo
+    // removed serve an undo; those an undo removed serve a redo.
+    struct RemovedColours {
+        std::int32_t from = 0;
+        std::vector<Colour> colours;
+        bool byUndo = false;
+    };
+    std::deque<RemovedColours> removed_;
+    std::size_t removedSize_ = 0;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;
 
     mutable Line cache_;

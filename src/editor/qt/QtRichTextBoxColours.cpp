@@ -153,6 +153,8 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
     const std::int32_t boxRemoved =
         std::clamp(oldLength - DocumentLength() + boxAdded, 0, std::max(oldLength - boxFrom, 0));
 
+    if (boxRemoved > 0 && boxFrom < oldLength)
+        KeepRemoved(boxFrom, std::min(boxRemoved, oldLength - boxFrom));
     Colour colour = 0;
     if (boxRemoved > 0 && boxFrom < oldLength)
         colour = colours_.At(boxFrom);
@@ -162,6 +164,8 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
     colours_.Insert(std::min(boxFrom, colours_.Size()), boxAdded, colour);
     if (colours_.Size() != DocumentLength()) // never expected; keep the model usable all the same
         colours_.Assign(DocumentLength(), 0);
+    else if (undoing_ != Undoing::None && boxAdded > 0)
+        RestoreRemoved(boxFrom, boxAdded);
 
     held_.reset(); // the edit moved the widget's cursor, which is the selection now
 
@@ -180,9 +184,57 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
 }
 
 void QtRichTextBox::OnContentsChanged() {
-    if (!changePending_) return;
+    // Qt moves the caret only after an undo or redo has changed the text.
+    if (!changePending_ || undoing_ != Undoing::None) return;
     changePending_ = false;
     RaiseChange();
+}
+
+namespace {
+
+// Enough for the colours of a few deletions of a whole long script.
+constexpr std::size_t kRemovedColoursKept = std::size_t(1) << 23;
+
+} // namespace
+
+void QtRichTextBox::KeepRemoved(std::int32_t from, std::int32_t length) {
+    const bool byUndo = undoing_ == Undoing::Undo;
+    // A new edit ends what a redo could bring back.
+    if (undoing_ == Undoing::None)
+        std::erase_if(removed_, [&](const RemovedColours& r) {
+            if (r.byUndo) removedSize_ -= r.colours.size();
+            return r.byUndo;
+        });
+    std::vector<Colour> colours = colours_.Range(from, length);
+    removedSize_ += colours.size();
+    // Keys deleting one character after another make one run, as Qt makes them one undo step.
+    RemovedColours* last = removed_.empty() ? nullptr : &removed_.back();
+    if (undoing_ == Undoing::None && last && !last->byUndo && last->from == from) {
+        last->colours.insert(last->colours.end(), colours.begin(), colours.end());
+    } else if (undoing_ == Undoing::None && last && !last->byUndo && from + length == last->from) {
+        colours.insert(colours.end(), last->colours.begin(), last->colours.end());
+        last->colours = std::move(colours);
+        last->from = from;
+    } else {
+        removed_.push_back({from, std::move(colours), byUndo});
+    }
+    while (removedSize_ > kRemovedColoursKept && removed_.size() > 1) {
+        removedSize_ -= removed_.front().colours.size();
+        removed_.pop_front();
+    }
+}
+
+void QtRichTextBox::RestoreRemoved(std::int32_t from, std::int32_t length) {
+    // An undo puts back what an edit removed; a redo what an undo removed. The
+    // newest such removal of exactly this text's place and length is its own.
+    const bool byUndo = undoing_ == Undoing::Redo;
+    for (auto it = removed_.rbegin(); it != removed_.rend(); ++it) {
+        if (it->byUndo != byUndo || it->from != from || std::int32_t(it->colours.size()) != length) continue;
+        SetColours(from, it->colours);
+        removedSize_ -= it->colours.size();
+        removed_.erase(std::next(it).base());
+        return;
+    }
 }
 
 void QtRichTextBox::paintEvent(QPaintEvent* e) {

@@ -32,6 +32,16 @@ void QtRichTextBox::keyPressEvent(QKeyEvent* e) {
         }
         if (ascii != typed) text = QString(CharOfByte(static_cast<unsigned char>(ascii)));
     }
+    // Undo and redo go through the box, which raises their Change when Qt is done.
+    const bool undo = e->matches(QKeySequence::Undo);
+    const bool redo =
+        e->matches(QKeySequence::Redo) ||
+        (e->key() == Qt::Key_Y && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier);
+    if (undo || redo) {
+        UndoRedo(redo);
+        e->accept();
+        return;
+    }
     // A typed character that no byte shows is entered as the byte Text() will read.
     if (!text.isEmpty() && text[0].isPrint()) text = CanonicalText(text);
     if (text == e->text()) {

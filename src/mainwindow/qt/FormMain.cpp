@@ -231,6 +231,8 @@ void FormMain::BuildMenus() {
     mnuFileDelete = AddItem(mnuFile, "mnuFileDelete", "Delete");
     mnuFileSep3 = AddSeparator(mnuFile, "mnuFileSep3");
     mnuFileExit = AddItem(mnuFile, "mnuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_E));
+    // Ctrl+Q, Qt's standard key for Quit, as well.
+    mnuFileExit->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     mnuEdit = AddMenu(bar, "mnuEdit", "&Edit");
     mnuEditCopy = AddItem(mnuEdit, "mnuEditCopy", "Copy");
@@ -239,6 +241,9 @@ void FormMain::BuildMenus() {
     mnuEditDelete = AddItem(mnuEdit, "mnuEditDelete", "Delete");
     mnuEditSep1 = AddSeparator(mnuEdit, "mnuEditSep1");
     mnuEditSelectAll = AddItem(mnuEdit, "mnuEditSelectAll", "Select All");
+    mnuEditSep2 = AddSeparator(mnuEdit, "mnuEditSep2");
+    mnuEditUndo = AddItem(mnuEdit, "mnuEditUndo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuEditRedo = AddItem(mnuEdit, "mnuEditRedo", "Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
 
     mnuSearch = AddMenu(bar, "mnuSearch", "&Search");
     mnuSearchFind = AddItem(mnuSearch, "mnuSearchFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -318,6 +323,13 @@ void FormMain::ConnectMenus() {
         // The selection, untrimmed, becomes the name of a new catalogue entry.
         const std::string selection = editor_->syntax().SelText();
         if (selection.size() >= 4) settings_->ShowDialogForFunction(selection);
+    });
+    // Undo and redo are the script box's own.
+    connect(mnuEditUndo, &QAction::triggered, this, [this] {
+        if (documents_->HasDocument()) editor_->RTB().Undo();
+    });
+    connect(mnuEditRedo, &QAction::triggered, this, [this] {
+        if (documents_->HasDocument()) editor_->RTB().Redo();
     });
     documentShown_ = d->DocumentShownChanged.Connect([this] { EnableDocumentCommands(); });
     EnableDocumentCommands();

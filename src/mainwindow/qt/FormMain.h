@@ -126,6 +126,10 @@ public:
     QAction* mnuEditDelete = nullptr;
     QAction* mnuEditSep1 = nullptr;
     QAction* mnuEditSelectAll = nullptr;
+    // Undo and Redo follow the designed items; they are additions.
+    QAction* mnuEditSep2 = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditRedo = nullptr;
     QMenu* mnuSearch = nullptr;
     QAction* mnuSearchFind = nullptr;
     QAction* mnuSearchReplace = nullptr;

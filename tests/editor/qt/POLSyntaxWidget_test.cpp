@@ -2,10 +2,12 @@
 #include "base/Twips.h"
 #include "editor/qt/POLSyntaxWidget.h"
 
+#include "editor/qt/ByteCodec.h"
 #include "editor/qt/KeyCodes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -157,6 +159,55 @@ TEST_F(POLSyntaxWidgetTest, UndoRedoRestoreTextAndColouringIsNoUndoStep) {
     EXPECT_EQ(w.RTB().Text(), "if x");
     // Redone text is coloured again through the change it raises.
     EXPECT_EQ(w.RTB().ColorRange(0, 2), std::vector<Colour>(2, V().RGB_RESERVED));
+}
+
+TEST_F(POLSyntaxWidgetTest, UndoAndRedoPutTheCaretOnTheChangeAndColourIt) {
+    // "if k" on every line: a line that is coloured shows "if" reserved.
+    std::string text;
+    for (int k = 1; k <= 200; ++k)
+        text += "if " + std::to_string(k) + "\r\n";
+    w.syntax().SetText(text);
+    w.syntax().SetPosition(w.RTB().TextLength());
+    w.syntax().Refresh();
+    // The same keys in a bare QPlainTextEdit tell where Qt puts the caret.
+    QPlainTextEdit bare;
+    bare.setPlainText(qm::DocumentText(w.RTB().Text()));
+    const auto both = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(&w.RTB(), Qt::Key(key), mods);
+            QTest::keyClick(&bare, Qt::Key(key), mods);
+        }
+    };
+    both(Qt::Key_Home, Qt::ControlModifier);
+    both(Qt::Key_Down, Qt::NoModifier, 15);
+    both(Qt::Key_Down, Qt::ShiftModifier, 3);
+    both(Qt::Key_Delete);
+    both(Qt::Key_Down, Qt::NoModifier, 80);
+    both(Qt::Key_Space);
+    const auto boxCaret = [&] {
+        const QTextCursor c = bare.textCursor();
+        return std::int32_t(c.position() + c.block().blockNumber());
+    };
+    for (const Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        both(Qt::Key_Z, mods, 2);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.RTB().Text(), bare.toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString());
+        EXPECT_EQ(w.RTB().SelStart(), boxCaret());
+        EXPECT_EQ(w.RTB().textCursor().position(), bare.textCursor().position());
+        // Colouring ran with that caret: its line and what it recoloured show reserved words.
+        EXPECT_EQ(w.syntax().LastCaret, w.RTB().SelStart());
+        const auto word = std::int32_t(w.RTB().Text().find("if", w.RTB().LineStartOf(w.RTB().SelStart())));
+        EXPECT_EQ(w.RTB().ColorRange(word, 2), std::vector<Colour>(2, V().RGB_RESERVED));
+    }
+    // After both undos the three lines are back, each coloured.
+    both(Qt::Key_Z, Qt::ControlModifier, 2);
+    for (int k = 16; k <= 18; ++k) {
+        const std::string at = "if " + std::to_string(k) + "\r\n";
+        const auto pos = std::int32_t(w.RTB().Text().find(at));
+        ASSERT_GE(pos, 0);
+        EXPECT_EQ(w.RTB().ColorRange(pos, 2), std::vector<Colour>(2, V().RGB_RESERVED)) << k;
+    }
 }
 
 TEST_F(POLSyntaxWidgetTest, SixDigitLineNumbersShowWhole) {

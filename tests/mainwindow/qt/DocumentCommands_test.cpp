@@ -298,6 +298,18 @@ TEST_F(DocumentCommandsTest, EditCommandsWorkOnTheEditor) {
     EXPECT_EQ(Box().Text(), "");
     form->mnuEditPaste->trigger();
     EXPECT_EQ(Box().Text(), "abcabc");
+    form->mnuEditUndo->trigger();
+    EXPECT_EQ(Box().Text(), "");
+    form->mnuEditRedo->trigger();
+    EXPECT_EQ(Box().Text(), "abcabc");
+    // The keys do the same in the box: Ctrl+Z, then Ctrl+Y or Ctrl+Shift+Z.
+    for (const Qt::KeyboardModifiers redo :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        QTest::keyClick(&Box(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Box().Text(), "");
+        QTest::keyClick(&Box(), redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
+        EXPECT_EQ(Box().Text(), "abcabc");
+    }
 }
 
 TEST_F(DocumentCommandsTest, WithNoDocumentTheDocumentCommandsAreDisabledAndDoNothing) {
@@ -312,6 +324,8 @@ TEST_F(DocumentCommandsTest, WithNoDocumentTheDocumentCommandsAreDisabledAndDoNo
         form->mnuEditPaste,
         form->mnuEditDelete,
         form->mnuEditSelectAll,
+        form->mnuEditUndo,
+        form->mnuEditRedo,
         form->mnuSearchFind,
         form->mnuSearchReplace,
         form->mnuCompileThis,

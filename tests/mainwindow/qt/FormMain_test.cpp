@@ -60,6 +60,9 @@ const MenuEntry Menus[] = {
     {"mnuEdit", "mnuEditDelete", "Delete", ""},
     {"mnuEdit", "mnuEditSep1", "-", ""},
     {"mnuEdit", "mnuEditSelectAll", "Select All", ""},
+    {"mnuEdit", "mnuEditSep2", "-", ""},
+    {"mnuEdit", "mnuEditUndo", "Undo", "Ctrl+Z"},
+    {"mnuEdit", "mnuEditRedo", "Redo", "Ctrl+Y"},
     {"", "mnuSearch", "&Search", ""},
     {"mnuSearch", "mnuSearchFind", "Find", "Ctrl+F"},
     {"mnuSearch", "mnuSearchReplace", "Replace", "Ctrl+R"},
@@ -293,14 +296,16 @@ TEST(FormMain, ExitAndTheCloseBoxRunTheSameShutDownOnce) {
     EXPECT_EQ(byCloseBox.shutDowns, 1);
 }
 
-TEST(FormMain, CtrlEExits) {
-    CountingFormMain form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QApplication::setActiveWindow(&form);
-    QTest::keyClick(form.windowHandle(), Qt::Key_E, Qt::ControlModifier);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.shutDowns, 1);
+TEST(FormMain, CtrlEAndCtrlQExit) {
+    for (const Qt::Key key : {Qt::Key_E, Qt::Key_Q}) {
+        CountingFormMain form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(form.windowHandle(), key, Qt::ControlModifier);
+        EXPECT_FALSE(form.isVisible()) << key;
+        EXPECT_EQ(form.shutDowns, 1) << key;
+    }
 }
 
 TEST(FormMain, TheFilePanelStartsInTheLastFolderAndOpensWhatIsDoubleClicked) {
