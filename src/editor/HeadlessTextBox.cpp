@@ -64,6 +64,7 @@ std::string HeadlessTextBox::SelText() const {
 }
 
 void HeadlessTextBox::SetSelText(std::string_view text) {
+    if (text.empty() && selLength_ == 0) return; // no change of the text
     const Colour c = InsertColour(colours_, selStart_, selLength_);
     text_.replace(std::size_t(selStart_), std::size_t(selLength_), text);
     colours_.erase(colours_.begin() + selStart_, colours_.begin() + selStart_ + selLength_);

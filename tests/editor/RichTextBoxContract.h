@@ -253,10 +253,14 @@ TEST_P(RichTextBoxContract, ChangeFollowsEveryTextChangeAndAWholeReplacementLeav
     box->SetSelText("!");
     EXPECT_EQ(changes, 4);
 
-    // Neither moving the caret nor colouring changes the text.
+    // Neither moving the caret nor colouring changes the text, and nor does
+    // putting nothing in place of an empty selection.
     Paint(0, 4, Red);
     box->SetSelStart(1);
+    box->SetSelText("");
     EXPECT_EQ(changes, 4);
+    EXPECT_EQ(box->Text(), "not! rtf");
+    EXPECT_EQ(box->SelStart(), 1);
 }
 
 TEST_P(RichTextBoxContract, ChangeSeesTheNewTextAndCaret) {

@@ -37,8 +37,10 @@ POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
         gutter.setColor(group, QPalette::Base, palette().color(QPalette::Active, QPalette::Button));
     textLines_->setPalette(gutter);
 
-    // The gutter only shows numbers; the wheel over it scrolls the script.
+    // The gutter only shows numbers, and the bar stands in for the script's own:
+    // the wheel over either scrolls the script.
     textLines_->installEventFilter(this);
+    vScroll_->installEventFilter(this);
     // The separate bar stands in for the script box's own, which stays hidden.
     rtb_->HideVScrollBar();
 
@@ -73,7 +75,7 @@ void POLSyntaxWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 bool POLSyntaxWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == textLines_ && event->type() == QEvent::Wheel) {
+    if ((watched == textLines_ || watched == vScroll_) && event->type() == QEvent::Wheel) {
         QCoreApplication::sendEvent(rtb_->viewport(), event);
         return true;
     }

@@ -171,6 +171,7 @@ std::string QtRichTextBox::SelText() const {
 void QtRichTextBox::SetSelText(std::string_view text) {
     const std::int32_t start = SelStart();
     const std::int32_t end = start + SelLength();
+    if (text.empty() && end == start) return; // no change of the text
     // As HeadlessTextBox's InsertColour: the first replaced character's, else the one before.
     Colour colour = 0;
     if (end > start)

@@ -31,9 +31,7 @@ namespace qm {
 // the widget shows the caret at the end of the line, before the CR, and text
 // set there with SetSelText splits the break into a lone CR and a lone LF.
 // SetSelText also joins a lone CR and a lone LF it brings together into a
-// break. An edit typed by the user between such a pair is not joined: until
-// the text is set again, its lines count the two as characters while Text()
-// reads them as the bytes CR LF.
+// break, and so does an edit typed by the user.
 //
 // Colours live in a ColourBuffer, one per box character. They reach the
 // screen as layout formats, set only on the blocks about to be painted, so
@@ -117,6 +115,10 @@ public:
     // Paint events the text area received; for the tests.
     int Paints() const { return paints_; }
 
+signals:
+    // The Insert key switched between inserting and typing over.
+    void OverwriteModeChanged(bool overwrite);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -162,6 +164,8 @@ private:
     void RestoreRemoved(std::int32_t from, std::int32_t length);
     void OnContentsChange(int from, int removed, int added);
     void OnContentsChanged();
+    // Makes a lone CR and a lone LF that the last edit brought together one line break.
+    void JoinBrokenBreaks();
     // The selection as the program set it, while the widget's cursor still stands there.
     const Selection* HeldByProgram() const;
     void SetSelection(Selection sel);
@@ -191,6 +195,9 @@ private:
     // > 0 while SetSelText edits: it raises Change itself when done.
     int editing_ = 0;
     bool changePending_ = false;
+    // Qt positions of the last edit not made by the box itself: where it began and where what it added ends.
+    int editFrom_ = 0;
+    int editEnd_ = 0;
     enum class Undoing { None, Undo, Redo };
     Undoing undoing_ = Undoing::None;
     // Removed text's colours, newest last. Those an ordinary edit or a redo

@@ -180,12 +180,45 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
         boxStart += BoxSpan(b);
     }
     document()->markContentsDirty(first.position(), last.position() + last.length() - first.position());
-    if (editing_ == 0) changePending_ = true;
+    if (editing_ == 0) {
+        changePending_ = true;
+        editFrom_ = from;
+        editEnd_ = addEnd;
+    }
+}
+
+void QtRichTextBox::JoinBrokenBreaks() {
+    // A deletion typed by the user can bring a lone CR and a lone LF together:
+    // the bytes then read CR LF, a line break, and the document must hold one
+    // there too, or the box would count its lines otherwise than its text. The
+    // join is made part of the user's edit, so one undo takes back both.
+    const QTextDocument* doc = document();
+    for (const int at : {editEnd_ - 1, editFrom_ - 1}) {
+        if (at < 0 || at + 1 >= doc->characterCount() - 1) continue;
+        if (doc->characterAt(at) != QChar(LoneCR) || doc->characterAt(at + 1) != QChar(LoneLF)) continue;
+        const std::int32_t boxAt = ToBox(at);
+        const std::vector<Colour> colours = colours_.Range(boxAt, 2);
+        // Box positions are the same before and after: two characters become a break of two.
+        const bool keepCaret = !held_ && !textCursor().hasSelection();
+        const std::int32_t caret = ToBox(textCursor().position());
+        ++editing_;
+        QTextCursor c(document());
+        c.joinPreviousEditBlock();
+        c.setPosition(at);
+        c.setPosition(at + 2, QTextCursor::KeepAnchor);
+        c.insertText(QStringLiteral("\n"));
+        c.endEditBlock();
+        --editing_;
+        SetColours(boxAt, colours);
+        // The caret that stood between the two stands between CR and LF now.
+        if (keepCaret) SetSelection({caret, 0});
+    }
 }
 
 void QtRichTextBox::OnContentsChanged() {
     // Qt moves the caret only after an undo or redo has changed the text.
     if (!changePending_ || undoing_ != Undoing::None) return;
+    JoinBrokenBreaks();
     changePending_ = false;
     RaiseChange();
 }

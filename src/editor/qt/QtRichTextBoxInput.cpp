@@ -20,6 +20,20 @@ void QtRichTextBox::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
+    // Insert switches between inserting and typing over, as in a Windows text box.
+    if (e->key() == Qt::Key_Insert && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        setOverwriteMode(!overwriteMode());
+        emit OverwriteModeChanged(overwriteMode());
+        e->accept();
+        return;
+    }
+    // Alt with a key types nothing and raises no KeyPress in a Windows text
+    // box: it belongs to the menus. AltGr is not Alt: X11 reports it as a
+    // shift level of its own, Windows as Ctrl+Alt, and what it types is typed.
+    if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier)) {
+        e->ignore();
+        return;
+    }
     QString text = e->text();
     // Delete types no character on Windows, though X11 gives it one.
     if (!text.isEmpty() && e->key() != Qt::Key_Delete) {
@@ -46,12 +60,15 @@ void QtRichTextBox::keyPressEvent(QKeyEvent* e) {
     if (!text.isEmpty() && text[0].isPrint()) text = CanonicalText(text);
     if (text == e->text()) {
         QPlainTextEdit::keyPressEvent(e);
-        return;
+    } else {
+        QKeyEvent changed(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                          e->nativeModifiers(), text, e->isAutoRepeat(), e->count());
+        QPlainTextEdit::keyPressEvent(&changed);
+        e->setAccepted(changed.isAccepted());
     }
-    QKeyEvent changed(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
-                      e->nativeModifiers(), text, e->isAutoRepeat(), e->count());
-    QPlainTextEdit::keyPressEvent(&changed);
-    e->setAccepted(changed.isAccepted());
+    // Tab and Shift+Tab are the script's keys: an unused one must not travel up
+    // to a parent that moves the focus out of the box.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) e->accept();
 }
 
 void QtRichTextBox::keyReleaseEvent(QKeyEvent* e) {

@@ -332,6 +332,9 @@ void FormMain::ConnectMenus() {
         if (documents_->HasDocument()) editor_->RTB().Redo();
     });
     documentShown_ = d->DocumentShownChanged.Connect([this] { EnableDocumentCommands(); });
+    // INS shows the script box's own mode.
+    connect(&editor_->RTB(), &QtRichTextBox::OverwriteModeChanged, statusBar_,
+            [this](bool overwrite) { statusBar_->SetInsertMode(!overwrite); });
     EnableDocumentCommands();
 }
 

@@ -95,6 +95,11 @@ void StatusBar::SetLampSource(LampSource source) {
     UpdateLamps();
 }
 
+void StatusBar::SetInsertMode(bool on) {
+    insertMode_ = on;
+    UpdateLamps();
+}
+
 void StatusBar::UpdateLamps() {
     // A lamp the system cannot report shows as off: greyed, like an unlit lamp.
     platform::LockKeyLamps lamps = lampSource_ ? lampSource_() : platform::LockKeyLamps{};
@@ -110,11 +115,8 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         watched->isWindowType()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Insert && !key->isAutoRepeat()) {
-            insertMode_ = !insertMode_;
-            UpdateLamps();
-        } else if (event->type() == QEvent::KeyRelease &&
-                   (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock)) {
+        if (event->type() == QEvent::KeyRelease &&
+            (key->key() == Qt::Key_CapsLock || key->key() == Qt::Key_NumLock)) {
             UpdateLamps();
         }
     }

@@ -25,8 +25,10 @@ public:
     QLabel* Panel(int number) const;
     static constexpr int PanelCount = 4;
 
-    // Insert mode starts on; the Insert key toggles it anywhere in the program.
+    // The INS lamp shows whether the script box inserts (on) or types over
+    // (off); the box's owner passes on each switch of the box's mode.
     bool InsertMode() const { return insertMode_; }
+    void SetInsertMode(bool on);
 
     void SetLampSource(LampSource source);
     // Reads the keyboard now instead of at the next tick.

@@ -7,11 +7,13 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -281,4 +283,44 @@ TEST(POLSyntaxWidgetStartUp, LeavesTheSystemClipboardAlone) {
     QGuiApplication::clipboard()->setText(QStringLiteral("copied in another program"));
     POLSyntaxWidget w;
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("copied in another program"));
+}
+
+TEST_F(POLSyntaxWidgetTest, TheWheelOverTheBarScrollsTheScript) {
+    w.syntax().SetText(Lines(300));
+    ASSERT_TRUE(WaitFor([&] { return w.VScroll().isVisible() && w.TextLines().LineCount() == 301; }));
+    ASSERT_EQ(w.RTB().verticalScrollBar()->value(), 0);
+    const QPointF at = QRectF(w.VScroll().rect()).center();
+    QWheelEvent wheel(at, w.VScroll().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&w.VScroll(), &wheel);
+    EXPECT_GT(w.RTB().verticalScrollBar()->value(), 0);
+    // The next ticks keep the bar where the script now stands.
+    const int top = w.RTB().verticalScrollBar()->value();
+    QTest::qWait(150);
+    EXPECT_EQ(w.RTB().verticalScrollBar()->value(), top);
+}
+
+TEST(POLSyntaxWidgetKeys, TabAndShiftTabStayInTheScriptBox) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* editor = new POLSyntaxWidget(&window);
+    auto* after = new QLineEdit(&window);
+    editor->move(0, 40);
+    after->move(0, 500);
+    window.resize(700, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    editor->RTB().setFocus();
+    ASSERT_TRUE(WaitFor([&] { return editor->RTB().hasFocus(); }));
+    QTest::keyClick(&editor->RTB(), Qt::Key_Tab);
+    EXPECT_TRUE(editor->RTB().hasFocus());
+    EXPECT_EQ(editor->RTB().Text(), "\t");
+    QTest::keyClick(&editor->RTB(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(editor->RTB().hasFocus());
+    QTest::keyClick(&editor->RTB(), Qt::Key_A);
+    EXPECT_FALSE(before->hasFocus());
+    EXPECT_FALSE(after->hasFocus());
+    EXPECT_EQ(after->text(), "");
 }

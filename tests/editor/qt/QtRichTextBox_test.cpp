@@ -332,6 +332,45 @@ TEST_F(QtBox, KeyHandlersCanCancelOrChangeTheKey) {
     EXPECT_EQ(box.Text(), "Ab");
 }
 
+TEST_F(QtBox, AltWithAKeyTypesNothingAndRaisesNoKeyPressButAltGrTypes) {
+    int presses = 0;
+    auto counting = box.KeyPress.Connect([&](std::int16_t&) { ++presses; });
+    box.SetText("");
+    QTest::keyClick(&box, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(&box, Qt::Key_7, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(box.Text(), "");
+    EXPECT_EQ(presses, 0);
+    // AltGr+Q on a German keyboard: X11 reports a shift level, Windows Ctrl+Alt.
+    for (const Qt::KeyboardModifiers altGr :
+         {Qt::KeyboardModifiers(Qt::GroupSwitchModifier), Qt::ControlModifier | Qt::AltModifier}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_At, altGr, QStringLiteral("@"));
+        QCoreApplication::sendEvent(&box, &press);
+    }
+    EXPECT_EQ(box.Text(), "@@");
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(QtBox, BackspaceJoiningALoneCrAndALoneLfMakesALineBreak) {
+    qm::HeadlessTextBox ref;
+    for (RichTextBox* b : {static_cast<RichTextBox*>(&box), static_cast<RichTextBox*>(&ref)}) {
+        b->SetText("a\rb\nc");
+        b->SetSelStart(2);
+        b->SetSelLength(1);
+    }
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    ref.SetSelText("");
+    EXPECT_EQ(box.Text(), "a\r\nc");
+    EXPECT_EQ(box.LineCount(), ref.LineCount());
+    EXPECT_EQ(box.LineCount(), 2);
+    EXPECT_EQ(box.SelStart(), ref.SelStart());
+    EXPECT_EQ(box.LineStartOf(4), 3);
+    // One undo takes the deletion back, lone characters and all.
+    box.Undo();
+    EXPECT_EQ(box.Text(), "a\rb\nc");
+    EXPECT_EQ(box.LineCount(), 1);
+}
+
 TEST_F(QtBox, ADisabledBoxTakesNoKeysAndNoFocus) {
     int downs = 0;
     auto connection18 = box.KeyDown.Connect([&](std::int16_t&, std::int16_t&) { ++downs; });
