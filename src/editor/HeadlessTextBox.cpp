@@ -104,6 +104,15 @@ std::int32_t HeadlessTextBox::LineCount() const {
     return lineCount_;
 }
 
+std::int32_t HeadlessTextBox::LineIndexOf(std::int32_t pos) const {
+    const std::size_t end = std::size_t(LineStartOf(pos));
+    std::int32_t lines = 0;
+    for (std::size_t at = text_.find("\r\n"); at != std::string::npos && at + 2 <= end;
+         at = text_.find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
 std::int32_t HeadlessTextBox::LineStartOf(std::int32_t pos) const {
     pos = Clamp(pos, 0, TextLength());
     // The last CR LF that ends wholly before pos; a caret between CR and LF

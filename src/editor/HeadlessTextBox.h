@@ -53,6 +53,7 @@ public:
     std::int32_t LineCount() const override;
     std::int32_t LineStartOf(std::int32_t pos) const override;
     std::int32_t LineEndOf(std::int32_t pos) const override;
+    std::int32_t LineIndexOf(std::int32_t pos) const override;
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
     // Every character is CharWidth wide: 105 twips, 7 pixels at 96 dots per inch.
     static constexpr std::int32_t CharWidth = 105;

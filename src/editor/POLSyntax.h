@@ -5,6 +5,7 @@
 #include "editor/Clipboard.h"
 #include "editor/ColourEngine.h"
 #include "editor/RichTextBox.h"
+#include "editor/ScriptFont.h"
 #include "editor/ScrollBar.h"
 #include "editor/Timer.h"
 #include "editor/Vocabulary.h"
@@ -102,6 +103,26 @@ public:
     void SetRTFtext(std::string_view rtf);
     static bool IsLetter(std::string_view c);
 
+    // Conventions of code editors, beyond the designed control.
+    // Columns from one tab stop to the next, in the box and in the exports.
+    static constexpr std::int32_t TabColumns = ScriptTabColumns;
+    // Tab on a selection of several lines puts a tab before each (an empty
+    // line stays empty); Shift+Tab takes one tab, or up to TabColumns spaces,
+    // off the start of each line of the selection, or of the caret's line.
+    // Each is one edit, so one undo step; the lines stay selected, coloured as
+    // typed lines are.
+    void IndentLines();
+    void UnindentLines();
+    // Enter on a line that begins with blanks or tabs: the break and the
+    // blanks before the caret, in one edit. False (nothing done) on a line
+    // that begins with neither.
+    bool NewLineKeepingIndent();
+    // The 1-based line and column of the caret (SelStart), a tab reaching the
+    // next tab stop as the box shows it; "Ln 12, Col 5".
+    std::int32_t CaretLine() const;
+    std::int32_t CaretColumn() const;
+    std::string CaretPositionText() const;
+
 private:
     void OnChange();
     // The script box's and the word list's key events.
@@ -121,6 +142,15 @@ private:
     void FitGutter(std::int32_t n);
     void PlaceBoxes();
     void Signal(const char* name);
+    // The whole lines a selection touches: from the first one's start to the
+    // last one's end (its CR, or the end of the text).
+    struct LineSpan {
+        std::int32_t first = 0;
+        std::int32_t end = 0;
+        bool several = false;
+    };
+    LineSpan SelectedLines() const;
+    void ReplaceLines(const LineSpan& lines, std::string_view text);
 
     RichTextBox& rtb_;
     RichTextBox& textLines_;

@@ -14,6 +14,7 @@ constexpr std::int16_t CharEnter = 13;
 constexpr std::int16_t CharEscape = 27;
 constexpr std::int16_t CharSpace = 32;
 constexpr std::int16_t CharOpenBracket = '(';
+constexpr std::int16_t VkTab = 9;
 constexpr std::int16_t VkEnter = 13;
 constexpr std::int16_t VkSpace = 32;
 constexpr std::int16_t VkLeft = 37;
@@ -51,7 +52,8 @@ void POLSyntax::SetPopups(WordPopup* autoComplete, ArgumentTip* completeFunction
 }
 
 void POLSyntax::KeyPress(std::int16_t& KeyAscii) {
-    // The key is never taken: the character enters the text after this.
+    // The key is not taken (but for Enter on an indented line, below): the
+    // character enters the text after this.
     if (KeyAscii == CharBackspace) ScrollToBar();
     if (completeFunction_ && vocab_.ShowFuncOn() && KeyAscii == CharOpenBracket) {
         // The bracket is not in the text yet: the name checked ends at the caret.
@@ -62,9 +64,25 @@ void POLSyntax::KeyPress(std::int16_t& KeyAscii) {
             completeFunction_->SetTop(at[1]);
         }
     }
+    // Enter keeps the indent: the break and the blanks go in as one edit instead.
+    if (KeyAscii == CharEnter && rtb_.Enabled() && NewLineKeepingIndent()) KeyAscii = 0;
 }
 
-void POLSyntax::KeyDown(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
+void POLSyntax::KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
+    // Tab indents a selection of several lines, Shift+Tab unindents; a plain
+    // Tab elsewhere types a tab as it always did.
+    if (KeyCode == VkTab && rtb_.Enabled()) {
+        if (Shift == ShiftMaskShift) {
+            UnindentLines();
+            KeyCode = 0;
+            return;
+        }
+        if (Shift == 0 && SelectedLines().several) {
+            IndentLines();
+            KeyCode = 0;
+            return;
+        }
+    }
     if (autoComplete_ && autoComplete_->Visible() && vocab_.AutoCompleteOn() && KeyCode == VkDown) {
         autoComplete_->ListSetFocus();
         autoComplete_->SetCursorPosition(rtb_.SelStart());

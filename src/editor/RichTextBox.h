@@ -103,6 +103,8 @@ public:
     virtual std::int32_t LineStartOf(std::int32_t pos) const = 0;
     // Position of the CR that ends the line holding pos, or TextLength() on the last line.
     virtual std::int32_t LineEndOf(std::int32_t pos) const = 0;
+    // 0-based number of the line holding pos (pos clamped to 0..TextLength()).
+    virtual std::int32_t LineIndexOf(std::int32_t pos) const = 0;
     // Colours of the characters start..start+length-1 (clamped to the text).
     virtual std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const = 0;
     // Width in twips that text needs to show on one line of the box, its margins included.

@@ -18,6 +18,8 @@
 // is capped (deeper groups share the state of the deepest kept one).
 #include "editor/Rtf.h"
 
+#include "editor/ScriptFont.h"
+
 #include "base/Cp1252.h"
 
 #include <algorithm>
@@ -84,7 +86,10 @@ std::string WriteRtf(std::string_view text, const std::vector<Colour>& colours) 
     // Room for a colour change per run and "\'hh" per escaped byte, so that the buffer never moves.
     const std::size_t digits = std::to_string(table.size()).size();
     out.reserve(n + 3 * escaped + runs * (13 + digits) + table.size() * 32 + 160);
-    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n";
+    // The editor's font, bold, so that the text looks as it does in the editor.
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 ";
+    out += ScriptFontFamily;
+    out += ";}}\r\n";
     out += "{\\colortbl ;";
     for (Colour c : table) {
         out += "\\red";
@@ -95,7 +100,7 @@ std::string WriteRtf(std::string_view text, const std::vector<Colour>& colours) 
         AppendNumber(out, BlueOf(c));
         out += ';';
     }
-    out += "}\r\n\\uc1\\pard\\f0\\fs20";
+    out += "}\r\n\\uc1\\pard\\f0\\b\\fs20";
 
     // A control word needs a space before a literal character only; before
     // another backslash or a line end in the source it is already delimited.

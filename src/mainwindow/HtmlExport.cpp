@@ -2,6 +2,7 @@
 
 #include "base/Cp1252.h"
 #include "base/Markup.h"
+#include "editor/ScriptFont.h"
 
 #include <cstdio>
 
@@ -44,8 +45,15 @@ std::string WriteHtml(std::string_view text, const std::vector<Colour>& colours,
     out.reserve(text.size() * 2 + 512);
     out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
     AppendEscaped(out, title);
-    out +=
-        "</title>\n<style>pre { font-family: monospace; font-weight: bold; }</style>\n</head>\n<body>\n<pre>";
+    // The editor's font and tab stops; the system's fixed-pitch font where the family is missing, as in the
+    // editor.
+    out += "</title>\n<style>pre { font-family: \"";
+    out += ScriptFontFamily;
+    out += "\", monospace; font-size: 9.75pt; font-weight: bold; tab-size: ";
+    out += std::to_string(ScriptTabColumns);
+    out += "; -moz-tab-size: ";
+    out += std::to_string(ScriptTabColumns);
+    out += "; }</style>\n</head>\n<body>\n<pre>";
     std::size_t i = 0;
     while (i < text.size()) {
         const Colour c = i < colours.size() ? colours[i] : 0;

@@ -1,6 +1,8 @@
 // What the program asks of the operating system: its own executable, its command line, the keyboard lamps.
 #pragma once
 
+#include "base/LineBreaks.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,5 +58,10 @@ void ReturnFreeMemory();
 // available and what the process's address-space limit leaves. Nullopt when
 // neither is known.
 std::optional<std::uint64_t> AvailableMemory();
+
+// The line break that text on the system clipboard carries for other
+// programs: CR LF on Windows, LF elsewhere (a CR there shows as a stray
+// character). What is pasted may carry either.
+LineBreak ClipboardLineBreak();
 
 } // namespace qm::platform

@@ -687,3 +687,104 @@ TEST(POLSyntaxIsLetter, OnlyAsciiLettersFirst) {
     for (const Case& c : cases)
         EXPECT_EQ(POLSyntax::IsLetter(c.s), c.letter) << '"' << c.s << '"';
 }
+
+// --- Code-editor conventions -----------------------------------------------
+
+TEST(POLSyntaxConventions, TabAndShiftTabIndentTheSelectedLines) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::int32_t selStart, selLength;
+        std::int16_t shift;
+        const char* result; // nullptr: the key is left to the box
+        std::int32_t selectedFrom, selectedLength;
+    };
+    const Case cases[] = {
+        {"indent", "if a\r\n  b\r\n\r\nc", 1, 13, 0, "\tif a\r\n\t  b\r\n\r\n\tc", 0, 17},
+        {"a selection ending at a line start leaves that line", "a\r\nb\r\nc", 0, 6, 0, "\ta\r\n\tb\r\nc", 0,
+         6},
+        {"within one line Tab is the box's", "if a\r\nb", 1, 2, 0, nullptr, 1, 2},
+        {"no selection Tab is the box's", "if a\r\nb", 3, 0, 0, nullptr, 3, 0},
+        {"unindent", "\tif\r\n     x\r\n  y\r\n\t\tz", 0, 21, 1, "if\r\n x\r\ny\r\n\tz", 0, 13},
+        {"unindent the caret's line", "a\r\n\t\tq", 5, 0, 1, "a\r\n\tq", 3, 2},
+        {"nothing to unindent", "a\r\nq", 1, 0, 1, "a\r\nq", 1, 0},
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.Load(c.text);
+        ed.rtb.SetSelStart(c.selStart);
+        ed.rtb.SetSelLength(c.selLength);
+        int edits = 0;
+        const qm::Connection counting = ed.syn.Edited.Connect([&] { ++edits; });
+        std::int16_t code = 9;
+        std::int16_t shift = c.shift;
+        ed.rtb.KeyDown.Raise(code, shift);
+        EXPECT_EQ(code, c.result ? 0 : 9) << c.name;
+        EXPECT_EQ(ed.rtb.Text(), c.result ? c.result : c.text) << c.name;
+        EXPECT_EQ(ed.rtb.SelStart(), c.selectedFrom) << c.name;
+        EXPECT_EQ(ed.rtb.SelLength(), c.selectedLength) << c.name;
+        // One edit, so one undo step; none when nothing changes.
+        EXPECT_EQ(edits, c.result && std::string(c.result) != c.text ? 1 : 0) << c.name;
+    }
+}
+
+TEST(POLSyntaxConventions, IndentedLinesAreColouredAsTypedOnes) {
+    // The last colouring ended at the end: the change's own range is the last line alone.
+    Editor ed;
+    ed.Load("x\r\nif a\r\nwhile b");
+    ed.rtb.SetSelStart(3);
+    ed.rtb.SetSelLength(ed.rtb.TextLength() - 3);
+    ed.syn.IndentLines();
+    const std::string text = ed.rtb.Text();
+    ASSERT_EQ(text, "x\r\n\tif a\r\n\twhile b");
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, "if")), ed.syn.vocab().RGB_RESERVED);
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, " a") + 1), ed.syn.vocab().RGB_NORMAL);
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, "while")), ed.syn.vocab().RGB_RESERVED);
+    EXPECT_EQ(ed.rtb.ColorAt(Find(text, " b") + 1), ed.syn.vocab().RGB_NORMAL);
+}
+
+TEST(POLSyntaxConventions, EnterKeepsTheBlanksThatBeginTheLine) {
+    struct Case {
+        const char* text;
+        std::int32_t caret;
+        const char* result; // nullptr: Enter is left to the box
+        std::int32_t caretAfter;
+    };
+    const Case cases[] = {
+        {"\t  if x", 7, "\t  if x\r\n\t  ", 12},
+        {"\tif x\r\nb", 3, "\tif\r\n\t x\r\nb", 6},
+        {"\t\tab", 1, "\t\r\n\t\tab", 4}, // inside the indent: only what stands before the caret
+        {"if x", 4, nullptr, 4},
+        {"a\r\n", 3, nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.Load(c.text);
+        ed.rtb.SetSelStart(c.caret);
+        std::int16_t ascii = 13;
+        ed.rtb.KeyPress.Raise(ascii);
+        EXPECT_EQ(ascii, c.result ? 0 : 13) << c.text;
+        EXPECT_EQ(ed.rtb.Text(), c.result ? c.result : c.text) << c.text;
+        EXPECT_EQ(ed.rtb.SelStart(), c.caretAfter) << c.text;
+    }
+}
+
+TEST(POLSyntaxConventions, CaretLineAndColumnCountTabsToTheNextStop) {
+    struct Case {
+        const char* text;
+        std::int32_t caret;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 0, "Ln 1, Col 1"},          {"ab\r\n\tx", 5, "Ln 2, Col 5"},
+        {"ab\r\n\tx", 6, "Ln 2, Col 6"}, {"a\tb", 2, "Ln 1, Col 5"},
+        {"abcd\tb", 5, "Ln 1, Col 9"},   {"a\r\nb\r\n\r\nlast", 10, "Ln 4, Col 3"},
+        {"a\rb", 3, "Ln 1, Col 4"}, // a lone CR is a character of its line
+    };
+    for (const Case& c : cases) {
+        Editor ed;
+        ed.Load(c.text);
+        ed.rtb.SetSelStart(c.caret);
+        EXPECT_EQ(ed.syn.CaretPositionText(), c.shown) << c.text << " at " << c.caret;
+    }
+}

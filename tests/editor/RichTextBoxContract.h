@@ -121,29 +121,29 @@ TEST_P(RichTextBoxContract, SettingSelStartEmptiesTheSelection) {
 struct LineCase {
     const char* text;
     std::int32_t lineCount;
-    std::int32_t pos, lineStart, lineEnd;
+    std::int32_t pos, lineStart, lineEnd, lineIndex;
 };
 
 inline const LineCase kLineCases[] = {
-    {"", 1, 0, 0, 0},
-    {"", 1, 5, 0, 0},
-    {"abc", 1, 2, 0, 3},
-    {"ab\r\ncd", 2, 0, 0, 2},
-    {"ab\r\ncd", 2, 2, 0, 2},
-    {"ab\r\ncd", 2, 3, 0, 2}, // between CR and LF: the line the break ends
-    {"ab\r\ncd", 2, 4, 4, 6},
-    {"ab\r\ncd", 2, 6, 4, 6},
-    {"ab\r\ncd", 2, 99, 4, 6}, // clamped to the text
-    {"ab\r\ncd", 2, -1, 0, 2},
-    {"ab\r\n", 2, 4, 4, 4}, // a final break opens an empty last line
-    {"ab\r\n", 2, 1, 0, 2},
-    {"\r\n\r\n", 3, 1, 0, 0},
-    {"\r\n\r\n", 3, 2, 2, 2},
-    {"\r\n\r\n", 3, 4, 4, 4},
-    {"a\rb\nc", 1, 4, 0, 5}, // lone CR and LF break no line
-    {"\r\r\n", 2, 1, 0, 1},
-    {"\r\r\n", 2, 3, 3, 3},
-    {"one\r\ntwo\r\nthree", 3, 7, 5, 8},
+    {"", 1, 0, 0, 0, 0},
+    {"", 1, 5, 0, 0, 0},
+    {"abc", 1, 2, 0, 3, 0},
+    {"ab\r\ncd", 2, 0, 0, 2, 0},
+    {"ab\r\ncd", 2, 2, 0, 2, 0},
+    {"ab\r\ncd", 2, 3, 0, 2, 0}, // between CR and LF: the line the break ends
+    {"ab\r\ncd", 2, 4, 4, 6, 1},
+    {"ab\r\ncd", 2, 6, 4, 6, 1},
+    {"ab\r\ncd", 2, 99, 4, 6, 1}, // clamped to the text
+    {"ab\r\ncd", 2, -1, 0, 2, 0},
+    {"ab\r\n", 2, 4, 4, 4, 1}, // a final break opens an empty last line
+    {"ab\r\n", 2, 1, 0, 2, 0},
+    {"\r\n\r\n", 3, 1, 0, 0, 0},
+    {"\r\n\r\n", 3, 2, 2, 2, 1},
+    {"\r\n\r\n", 3, 4, 4, 4, 2},
+    {"a\rb\nc", 1, 4, 0, 5, 0}, // lone CR and LF break no line
+    {"\r\r\n", 2, 1, 0, 1, 0},
+    {"\r\r\n", 2, 3, 3, 3, 1},
+    {"one\r\ntwo\r\nthree", 3, 7, 5, 8, 1},
 };
 
 TEST_P(RichTextBoxContract, LineQueries) {
@@ -154,6 +154,7 @@ TEST_P(RichTextBoxContract, LineQueries) {
         EXPECT_EQ(box->LineCount(), c.lineCount);
         EXPECT_EQ(box->LineStartOf(c.pos), c.lineStart);
         EXPECT_EQ(box->LineEndOf(c.pos), c.lineEnd);
+        EXPECT_EQ(box->LineIndexOf(c.pos), c.lineIndex);
         EXPECT_EQ(box->TextLength(), std::int32_t(std::string(c.text).size()));
     }
 }

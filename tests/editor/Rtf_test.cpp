@@ -117,9 +117,11 @@ TEST(RtfWrite, HeaderColourTableAndRuns) {
     const ColouredText t = FromRuns({{"ab", kRed}, {"c\r\nd", kBlue}, {"e", kRed}});
     const std::string rtf = WriteRtf(t.text, t.colours);
     EXPECT_EQ(
-        rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}", 0),
+        rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 MS Sans Serif;}}", 0),
         0u)
         << rtf;
+    // Bold, as the editor shows the script.
+    EXPECT_NE(rtf.find("\\pard\\f0\\b\\fs20"), std::string::npos) << rtf;
     // Entry 0 is auto; each colour is listed once, in order of first use.
     EXPECT_NE(rtf.find("{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"), std::string::npos)
         << rtf;

@@ -10,7 +10,8 @@ namespace {
 
 const std::string Head = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
 const std::string Style =
-    "</title>\n<style>pre { font-family: monospace; font-weight: bold; }</style>\n</head>\n<body>\n<pre>";
+    "</title>\n<style>pre { font-family: \"MS Sans Serif\", monospace; font-size: 9.75pt; font-weight: bold; "
+    "tab-size: 4; -moz-tab-size: 4; }</style>\n</head>\n<body>\n<pre>";
 const std::string Tail = "</pre>\n</body>\n</html>\n";
 
 // The whole page for a title and a body, both as they must appear in it.

@@ -44,3 +44,9 @@ TEST(Platform, LampsAreUnknownWithoutADisplay) {
 
 } // namespace
 } // namespace qm::platform
+
+TEST(Platform, ClipboardTextCarriesTheSystemsLineBreak) {
+    // Windows programs expect CR LF; elsewhere a CR would show as a stray character.
+    const bool windows = qm::platform::PathSeparator == '\\';
+    EXPECT_EQ(qm::platform::ClipboardLineBreak(), windows ? qm::LineBreak::CRLF : qm::LineBreak::LF);
+}

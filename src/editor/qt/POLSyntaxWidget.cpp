@@ -13,10 +13,11 @@
 namespace qm {
 
 QFont POLSyntaxWidget::ScriptFont() {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
-                     ? QFont(QStringLiteral("MS Sans Serif"))
+    const QString family = QString::fromLatin1(ScriptFontFamily);
+    QFont font = QFontDatabase::families().contains(family)
+                     ? QFont(family)
                      : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(9.75);
+    font.setPointSizeF(ScriptFontPoints);
     font.setBold(true);
     return font;
 }
@@ -27,6 +28,9 @@ POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
     // A number stands level with its line only if both boxes lay out lines alike.
     const QFont font = ScriptFont();
     rtb_->SetTextFont(font);
+    // Tab stops every ScriptTabColumns spaces, as the caret's column counts them and the HTML export shows
+    // them.
+    rtb_->setTabStopDistance(ScriptTabColumns * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
     textLines_->setFont(font);
 
     QPalette script = rtb_->palette();

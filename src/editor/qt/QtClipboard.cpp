@@ -1,7 +1,9 @@
 // The system clipboard, text only, through Qt.
 #include "editor/qt/QtClipboard.h"
 
+#include "base/LineBreaks.h"
 #include "editor/qt/ByteCodec.h"
+#include "platform/Platform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -23,7 +25,9 @@ std::string QtClipboard::GetText() const {
 }
 
 void QtClipboard::SetText(std::string_view text) {
-    QGuiApplication::clipboard()->setText(PlainUnicode(text));
+    // Other programs get the system's own line breaks; GetText reads any.
+    QGuiApplication::clipboard()->setText(
+        PlainUnicode(BoxTextToFileBytes(text, platform::ClipboardLineBreak())));
 }
 
 void QtClipboard::Clear() {

@@ -95,6 +95,7 @@ public:
     std::int32_t LineCount() const override;
     std::int32_t LineStartOf(std::int32_t pos) const override;
     std::int32_t LineEndOf(std::int32_t pos) const override;
+    std::int32_t LineIndexOf(std::int32_t pos) const override;
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
     std::int32_t TextWidth(std::string_view text) const override {
         const double pixels = 2 * document()->documentMargin() +

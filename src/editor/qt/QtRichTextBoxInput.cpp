@@ -1,8 +1,10 @@
 // The rich text box's input: keys, mouse, input method and clipboard, raised as the box's events.
 #include "editor/qt/QtRichTextBox.h"
 
+#include "base/LineBreaks.h"
 #include "base/Twips.h"
 #include "editor/qt/ByteCodec.h"
+#include "platform/Platform.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -108,7 +110,7 @@ void QtRichTextBox::inputMethodEvent(QInputMethodEvent* e) {
 
 QMimeData* QtRichTextBox::createMimeDataFromSelection() const {
     auto* data = new QMimeData;
-    data->setText(PlainUnicode(SelText()));
+    data->setText(PlainUnicode(BoxTextToFileBytes(SelText(), platform::ClipboardLineBreak())));
     return data;
 }
 

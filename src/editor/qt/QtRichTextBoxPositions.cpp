@@ -98,6 +98,10 @@ std::int32_t QtRichTextBox::LineStartOf(std::int32_t pos) const {
     return LineAt(Clamped(pos)).boxStart;
 }
 
+std::int32_t QtRichTextBox::LineIndexOf(std::int32_t pos) const {
+    return LineAt(Clamped(pos)).block.blockNumber();
+}
+
 std::int32_t QtRichTextBox::LineEndOf(std::int32_t pos) const {
     const Line l = LineAt(Clamped(pos));
     return l.boxStart + l.block.length() - 1;

@@ -331,11 +331,21 @@ void FormMain::ConnectMenus() {
     connect(mnuEditRedo, &QAction::triggered, this, [this] {
         if (documents_->HasDocument()) editor_->RTB().Redo();
     });
-    documentShown_ = d->DocumentShownChanged.Connect([this] { EnableDocumentCommands(); });
+    documentShown_ = d->DocumentShownChanged.Connect([this] {
+        EnableDocumentCommands();
+        ShowCaretPosition();
+    });
+    connect(&editor_->RTB(), &QPlainTextEdit::cursorPositionChanged, this, &FormMain::ShowCaretPosition);
     // INS shows the script box's own mode.
     connect(&editor_->RTB(), &QtRichTextBox::OverwriteModeChanged, statusBar_,
             [this](bool overwrite) { statusBar_->SetInsertMode(!overwrite); });
     EnableDocumentCommands();
+}
+
+void FormMain::ShowCaretPosition() {
+    statusBar_->Panel(5)->setText(documents_->HasDocument()
+                                      ? QString::fromStdString(editor_->syntax().CaretPositionText())
+                                      : QString());
 }
 
 void FormMain::EnableDocumentCommands() {

@@ -181,6 +181,8 @@ private:
     void SubClassMenuXP();
     // The commands that work on the shown document are enabled only while there is one.
     void EnableDocumentCommands();
+    // Status panel 5: the caret's line and column, empty while no document is shown.
+    void ShowCaretPosition();
 
     QWidget* designArea_ = nullptr;
     POLSyntaxWidget* editor_ = nullptr;

@@ -27,6 +27,8 @@ constexpr PanelDesign PanelDesigns[StatusBar::PanelCount] = {
     {"INS", 1440, 1440},
     {"NUM", 1440, 1440},
     {"CAPS", 1440, 1440},
+    // An addition at the right of the designed four: the caret's line and column.
+    {"", 2160, 1440},
 };
 
 // Lamps are polled as well as read on key events: a lock key pressed while

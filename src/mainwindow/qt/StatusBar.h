@@ -21,9 +21,9 @@ public:
     ~StatusBar() override;
 
     // Panels count from 1, as the program addresses them: 1 the path, 2 INS,
-    // 3 NUM, 4 CAPS. Any other number gives null.
+    // 3 NUM, 4 CAPS, and 5 the caret's "Ln 12, Col 5". Any other number gives null.
     QLabel* Panel(int number) const;
-    static constexpr int PanelCount = 4;
+    static constexpr int PanelCount = 5;
 
     // The INS lamp shows whether the script box inserts (on) or types over
     // (off); the box's owner passes on each switch of the box's mode.

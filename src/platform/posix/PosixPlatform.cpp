@@ -110,6 +110,10 @@ std::optional<std::uint64_t> AvailableMemory() {
     return available;
 }
 
+LineBreak ClipboardLineBreak() {
+    return LineBreak::LF;
+}
+
 void ReturnFreeMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);

@@ -33,6 +33,10 @@ LockKeyLamps QueryLockKeyLamps(void* /*nativeDisplay*/) {
     return {lamp(VK_CAPITAL), lamp(VK_NUMLOCK)};
 }
 
+LineBreak ClipboardLineBreak() {
+    return LineBreak::CRLF;
+}
+
 void ReturnFreeMemory() {
     HeapCompact(GetProcessHeap(), 0);
 }

@@ -324,3 +324,28 @@ TEST(POLSyntaxWidgetKeys, TabAndShiftTabStayInTheScriptBox) {
     EXPECT_FALSE(after->hasFocus());
     EXPECT_EQ(after->text(), "");
 }
+
+TEST_F(POLSyntaxWidgetTest, IndentingAndEnterAreOneUndoStepEach) {
+    w.syntax().SetText("if a\r\nb\r\nc");
+    w.RTB().SetSelStart(1);
+    w.RTB().SetSelLength(9);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(w.RTB().Text(), "\tif a\r\n\tb\r\n\tc");
+    EXPECT_EQ(w.RTB().ColorRange(1, 2), std::vector<Colour>(2, V().RGB_RESERVED));
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().Text(), "if a\r\nb\r\nc");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.RTB().Text(), "\tif a\r\n\tb\r\n\tc");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.RTB().Text(), "if a\r\nb\r\nc");
+
+    w.syntax().SetText("\tif x");
+    w.syntax().SetPosition(5);
+    Key(Qt::Key_Return);
+    QTest::keyClicks(&w.RTB(), "y");
+    EXPECT_EQ(w.RTB().Text(), "\tif x\r\n\ty");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.RTB().Text(), "\tif x");
+    EXPECT_TRUE(w.RTB().hasFocus());
+}

@@ -4,6 +4,8 @@
 #include "editor/qt/QtRichTextBox.h"
 
 #include "editor/HeadlessTextBox.h"
+#include "editor/qt/QtClipboard.h"
+#include "platform/Platform.h"
 
 #include "../RichTextBoxContract.h"
 
@@ -546,10 +548,23 @@ TEST_F(QtBox, PasteEntersWhatTheBytesShowAndCopyGivesTheBytesAsText) {
     EXPECT_EQ(box.Text(), "x\r\ny\r\nz\x80?");
     EXPECT_EQ(box.ColorRange(0, box.TextLength()).size(), 9u);
 
+    // Copied text carries the system's line breaks (a lone CR stays one).
+    const QString lineBreak =
+        platform::ClipboardLineBreak() == LineBreak::LF ? QStringLiteral("\n") : QStringLiteral("\r\n");
     box.SetText("a\rb\r\n\x93q\x94");
     box.selectAll();
     box.copy();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf16(u"a\rb\r\n\u201cq\u201d"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString::fromUtf16(u"a\rb") + lineBreak + QString::fromUtf16(u"\u201cq\u201d"));
+
+    // The editor's own clipboard commands do the same, and take either break back.
+    QtClipboard clipboard;
+    clipboard.SetText("one\r\ntwo\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("one") + lineBreak + QStringLiteral("two") + lineBreak);
+    EXPECT_EQ(clipboard.GetText(), "one\r\ntwo\r\n");
+    QApplication::clipboard()->setText(QStringLiteral("x\ny\r\nz"));
+    EXPECT_EQ(clipboard.GetText(), "x\r\ny\r\nz");
 }
 
 } // namespace

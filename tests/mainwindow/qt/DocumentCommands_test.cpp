@@ -312,6 +312,21 @@ TEST_F(DocumentCommandsTest, EditCommandsWorkOnTheEditor) {
     }
 }
 
+TEST_F(DocumentCommandsTest, TheFifthPanelShowsTheCaretsLineAndColumn) {
+    QLabel* panel = form->StatusPanels()->Panel(5);
+    EXPECT_EQ(panel->text(), "");
+    OpenNew("a.src", "if a\n\tb\n");
+    EXPECT_EQ(panel->text(), "Ln 3, Col 1"); // the caret at the end
+    QTest::keyClick(&Box(), Qt::Key_Up);
+    QTest::keyClick(&Box(), Qt::Key_End);
+    EXPECT_EQ(panel->text(), "Ln 2, Col 6"); // a tab reaches column 5
+    Type("c");
+    EXPECT_EQ(panel->text(), "Ln 2, Col 7");
+    prompts.answers.push_back(Answer::Discard);
+    form->mnuFileDelete->trigger();
+    EXPECT_EQ(panel->text(), "");
+}
+
 TEST_F(DocumentCommandsTest, WithNoDocumentTheDocumentCommandsAreDisabledAndDoNothing) {
     QAction* const needADocument[] = {
         form->mnuFileSave,

@@ -147,8 +147,9 @@ TEST(FormMain, StatusBarHasItsFourPanelsAtTheirDesignWidths) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     StatusBar* bar = form.StatusPanels();
     ASSERT_EQ(form.statusBar(), bar);
-    const char* texts[] = {"", "INS", "NUM", "CAPS"};
-    const int widths[] = {10580, 1440, 1440, 1440};
+    // The fifth, the caret's line and column, is an addition at the right of the designed four.
+    const char* texts[] = {"", "INS", "NUM", "CAPS", ""};
+    const int widths[] = {10580, 1440, 1440, 1440, 2160};
     for (int i = 1; i <= StatusBar::PanelCount; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NE(bar->Panel(i), nullptr);
@@ -156,7 +157,7 @@ TEST(FormMain, StatusBarHasItsFourPanelsAtTheirDesignWidths) {
         EXPECT_EQ(bar->Panel(i)->width(), TwipsToPixels(widths[i - 1], bar->logicalDpiX()));
     }
     EXPECT_EQ(bar->Panel(0), nullptr);
-    EXPECT_EQ(bar->Panel(5), nullptr);
+    EXPECT_EQ(bar->Panel(6), nullptr);
     EXPECT_EQ(bar->height(), TwipsToPixels(375, bar->logicalDpiY()));
 }
 
