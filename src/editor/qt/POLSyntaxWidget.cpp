@@ -19,6 +19,9 @@ QFont POLSyntaxWidget::ScriptFont() {
                      : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(ScriptFontPoints);
     font.setBold(true);
+    // A script is single-byte text with nothing to shape: laying a line out
+    // without shaping it costs half as much, which a long line feels on every key.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -18,6 +18,7 @@
 #include <deque>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace qm {
 
@@ -174,6 +175,8 @@ private:
 
     const QTextCharFormat& FormatOf(Colour colour);
     QList<QTextLayout::FormatRange> RangesOf(const QTextBlock& block, std::int32_t boxStart);
+    // The part of a block, as offsets from..to within it, that carries formats.
+    std::pair<std::int32_t, std::int32_t> FormattedSpan(const QTextBlock& block) const;
     void ApplyVisibleFormats();
     // Box positions from..to-1 changed colour: repainted now or when painting comes on.
     void MarkColoured(std::int32_t from, std::int32_t to);

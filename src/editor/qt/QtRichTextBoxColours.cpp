@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextDocument>
 
@@ -17,6 +18,9 @@ namespace {
 // Touched blocks up to this many get their formats at once; more (a paste of a
 // file, say) are left to the paint, which formats only what it shows.
 constexpr int kEagerBlocks = 32;
+
+// Lines longer than this get formats for the stretch in view only.
+constexpr std::int32_t kLongLine = 1024;
 
 } // namespace
 
@@ -41,12 +45,38 @@ const QTextCharFormat& QtRichTextBox::FormatOf(Colour colour) {
     return it->second;
 }
 
+std::pair<std::int32_t, std::int32_t> QtRichTextBox::FormattedSpan(const QTextBlock& block) const {
+    const std::int32_t length = block.length() - 1;
+    if (length <= kLongLine) return {0, length};
+    // Qt lays a block out anew with every format range it carries, and the
+    // ranges themselves cost it time in proportion to their number times the
+    // block's pieces: a minified script of one long line would take seconds a
+    // keystroke. Only the part the view can show gets formats, in whole
+    // stretches of kLongLine, so scrolling within a stretch changes nothing.
+    int from = horizontalScrollBar()->value();
+    int to = from + viewport()->width();
+    const QTextLayout* layout = block.layout();
+    if (layout && layout->lineCount() > 0) {
+        from = layout->lineAt(0).xToCursor(from);
+        to = layout->lineAt(0).xToCursor(to);
+    } else {
+        const int w = std::max(1, fontMetrics().averageCharWidth());
+        from /= w;
+        to = to / w + 1;
+    }
+    const std::int32_t lo = std::max<std::int32_t>(0, (from / kLongLine - 1) * kLongLine);
+    const std::int32_t hi = std::min<std::int32_t>(length, (to / kLongLine + 2) * kLongLine);
+    return {lo, std::max(lo, hi)};
+}
+
 QList<QTextLayout::FormatRange> QtRichTextBox::RangesOf(const QTextBlock& block, std::int32_t boxStart) {
     const std::int32_t length = std::clamp(block.length() - 1, 0, std::max(colours_.Size() - boxStart, 0));
+    const auto [lo, hi] = FormattedSpan(block);
     QList<QTextLayout::FormatRange> ranges;
-    colours_.ForEachRun(boxStart, length, [&](std::int32_t start, std::int32_t count, Colour colour) {
-        ranges.append({start - boxStart, count, FormatOf(colour)});
-    });
+    colours_.ForEachRun(boxStart + std::min(lo, length), std::clamp(hi, lo, length) - std::min(lo, length),
+                        [&](std::int32_t start, std::int32_t count, Colour colour) {
+                            ranges.append({start - boxStart, count, FormatOf(colour)});
+                        });
     return ranges;
 }
 

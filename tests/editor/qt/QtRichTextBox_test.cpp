@@ -15,10 +15,13 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <random>
 #include <string>
@@ -221,6 +224,36 @@ TEST_F(QtBox, OnlyTheBlocksOnScreenGetTheirFormats) {
     box.verticalScrollBar()->setValue(2495);
     Settle();
     EXPECT_EQ(Foregrounds(doc->findBlockByNumber(2500)), std::vector<QColor>{QColor(255, 0, 0)});
+}
+
+TEST_F(QtBox, ALongLineCarriesFormatsForThePartInViewOnly) {
+    // One line of 200 000 characters, its first half red, its second blue.
+    box.SetText(std::string(200000, 'w'));
+    Paint(0, 100000, Red);
+    Paint(100000, 100000, Blue);
+    box.SetSelStart(0);
+    Settle();
+    const QTextBlock line = box.document()->firstBlock();
+    const auto covered = [&] {
+        int from = INT_MAX, to = 0;
+        for (const QTextLayout::FormatRange& r : line.layout()->formats()) {
+            from = std::min(from, r.start);
+            to = std::max(to, r.start + r.length);
+        }
+        return std::pair(from, to);
+    };
+    EXPECT_EQ(covered().first, 0);
+    EXPECT_LT(covered().second, 20000) << "the far end of the line is left for later";
+    EXPECT_EQ(Foregrounds(line), std::vector<QColor>{QColor(255, 0, 0)});
+
+    // Scrolled to the end, that part shows its own colour.
+    box.horizontalScrollBar()->setValue(box.horizontalScrollBar()->maximum());
+    Settle();
+    EXPECT_EQ(covered().second, 200000);
+    EXPECT_GT(covered().first, 180000);
+    EXPECT_EQ(Foregrounds(line), std::vector<QColor>{QColor(0, 0, 255)});
+    const QImage img = box.viewport()->grab().toImage();
+    EXPECT_GT(PixelsLike(img, [](QColor c) { return c.blue() > 200 && c.red() < 80; }), 100);
 }
 
 TEST_F(QtBox, PaintRangeLeavesTheCaretAndTheViewAlone) {

@@ -1,0 +1,115 @@
+// A key typed in a script that is one long line (a minified file), from the key press to the painted line.
+#include "EditorBenchSupport.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+
+namespace qm::bench {
+namespace {
+
+// The distribution's scripts on one line: each line's comment cut off (it would
+// run to the end of everything after it), the lines joined by a blank.
+std::string OneLine(std::size_t size) {
+    const std::string script = Script(size + size / 4);
+    std::string out;
+    out.reserve(size + 64);
+    std::size_t from = 0;
+    while (from < script.size() && out.size() < size) {
+        std::size_t end = script.find("\r\n", from);
+        if (end == std::string::npos) end = script.size();
+        std::string_view line(script.data() + from, end - from);
+        if (const std::size_t comment = line.find("//"); comment != std::string_view::npos)
+            line = line.substr(0, comment);
+        out.append(line);
+        out += ' ';
+        from = end + 2;
+    }
+    out.resize(std::min(out.size(), size));
+    return out;
+}
+
+void SendKey(QWidget& w, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&w, &release);
+}
+
+// A letter typed in the middle of the line: the key press with its colouring,
+// then the paint it queued. The Backspace that takes it out is not timed.
+// change_ms is the key press alone; coloured the share of characters not in
+// the normal colour, which shows the line was coloured at all.
+void BM_EditorTypeOnOneLongLine(benchmark::State& state) {
+    auto editor = ShownEditor();
+    OpenColoured(*editor, OneLine(std::size_t(state.range(0))));
+    editor->syntax().OnTimer();
+    QCoreApplication::processEvents();
+    editor->syntax().TimerScroll().Stop();
+    state.SetLabel(SizeLabel(state.range(0)) + " on one line");
+    QtRichTextBox& box = editor->RTB();
+    const std::int32_t caret = box.TextLength() / 2;
+    editor->syntax().SetPosition(caret);
+    editor->syntax().LastCaret = caret;
+    QCoreApplication::processEvents();
+
+    double changeSeconds = 0;
+    for (auto _ : state) {
+        const Stopwatch watch;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&box, &press);
+        changeSeconds += watch.Seconds();
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&box, &release);
+        box.viewport()->repaint();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(watch.Seconds());
+        if (box.SelStart() != caret + 1) {
+            state.SkipWithError("the letter did not land at the caret");
+            break;
+        }
+        SendKey(box, Qt::Key_Backspace, QString(QChar(8)));
+        QCoreApplication::processEvents();
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["change_ms"] = Ms(changeSeconds / n);
+    state.counters["coloured"] = ColouredShare(*editor);
+}
+BENCHMARK(BM_EditorTypeOnOneLongLine)
+    ->Name("Editor/TypeOnOneLongLine")
+    ->Arg(100 * KB)
+    ->Arg(1 * MB)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same key in a bare QPlainTextEdit that lays the same line
+// out in the same font, with no colours at all.
+void BM_PlainTextEditTypeOnOneLongLine(benchmark::State& state) {
+    auto edit = ShownPlainEdit(EditorSize);
+    edit->setPlainText(PlainText(OneLine(std::size_t(state.range(0)))));
+    FirstPaint(*edit);
+    state.SetLabel(SizeLabel(state.range(0)) + " on one line");
+    QTextCursor c = edit->textCursor();
+    c.setPosition(int(edit->document()->characterCount() / 2));
+    edit->setTextCursor(c);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        const Stopwatch watch;
+        SendKey(*edit, Qt::Key_X, QStringLiteral("x"));
+        edit->viewport()->repaint();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(watch.Seconds());
+        SendKey(*edit, Qt::Key_Backspace, QString(QChar(8)));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PlainTextEditTypeOnOneLongLine)
+    ->Name("PlainTextEdit/TypeOnOneLongLine")
+    ->Arg(100 * KB)
+    ->Arg(1 * MB)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace qm::bench
