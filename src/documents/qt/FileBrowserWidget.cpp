@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -146,6 +147,13 @@ void FileBrowserWidget::Sync() {
         drives_->setCurrentIndex(current);
     }
 
+    // A refresh of the shown folder (its content changed on disk) keeps both lists
+    // where the user scrolled them; a new folder starts them afresh.
+    const QString folder = Text(browser_->GetDir());
+    const bool sameFolder = shownFolder_ == folder;
+    const int dirsAt = dirs_->verticalScrollBar()->value();
+    const int filesAt = files_->verticalScrollBar()->value();
+
     dirs_->setUpdatesEnabled(false);
     dirs_->clear();
     QTreeWidgetItem* parent = nullptr;
@@ -166,14 +174,15 @@ void FileBrowserWidget::Sync() {
     dirs_->expandAll();
     if (current) {
         dirs_->setCurrentItem(current);
-        dirs_->scrollToItem(current);
+        if (sameFolder)
+            dirs_->verticalScrollBar()->setValue(dirsAt);
+        else
+            dirs_->scrollToItem(current);
     }
     dirs_->setUpdatesEnabled(true);
 
     // Keep the user's pick across a refresh of the same folder.
-    const QString folder = Text(browser_->GetDir());
-    const QString picked =
-        files_->currentItem() && shownFolder_ == folder ? files_->currentItem()->text() : QString();
+    const QString picked = files_->currentItem() && sameFolder ? files_->currentItem()->text() : QString();
     shownFolder_ = folder;
     files_->setUpdatesEnabled(false);
     files_->clear();
@@ -184,6 +193,9 @@ void FileBrowserWidget::Sync() {
             FileBrowser::ImageOf(name) == FileBrowser::SourceImage ? source : other, Text(name), files_);
         if (!picked.isEmpty() && item->text() == picked) files_->setCurrentItem(item);
     }
+    // The list lays its items out lazily: lay them out now so the position can be set.
+    files_->doItemsLayout();
+    files_->verticalScrollBar()->setValue(sameFolder ? filesAt : 0);
     files_->setUpdatesEnabled(true);
 
     Watch();

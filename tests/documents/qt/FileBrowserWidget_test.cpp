@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -107,6 +108,41 @@ TEST(FileBrowserWidget, AFileCreatedInTheShownFolderAppears) {
 
     std::filesystem::remove(dir / "a.src");
     QTRY_COMPARE_WITH_TIMEOUT(Names(panel.ListView()), QStringList{"new.INC"}, 3000);
+}
+
+TEST(FileBrowserWidget, AChangeOnDiskKeepsWhereTheUserScrolledBothLists) {
+    // A busy folder (/tmp) changes all the time: the lists must not jump back to the top.
+    test::TempDir dir;
+    for (int i = 0; i < 40; ++i) {
+        std::filesystem::create_directory(dir.path() / ("sub" + std::to_string(100 + i)));
+        test::WriteBytes(dir / ("f" + std::to_string(100 + i) + ".src"), "");
+    }
+    FileBrowserWidget panel;
+    panel.resize(panel.sizeHint());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.Browser().SetDir(dir.path().string());
+    QScrollBar* folders = panel.DirSearch()->verticalScrollBar();
+    QScrollBar* files = panel.ListView()->verticalScrollBar();
+    // The file list lays its items out lazily.
+    QTRY_VERIFY_WITH_TIMEOUT(folders->maximum() > 0 && files->maximum() > 0, 3000);
+    folders->setValue(folders->maximum() / 2);
+    files->setValue(files->maximum() / 2);
+    const int foldersAt = folders->value();
+    const int filesAt = files->value();
+
+    test::WriteBytes(dir / "zz.src", "");
+    QTRY_COMPARE_WITH_TIMEOUT(panel.ListView()->count(), 41, 3000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folders->value(), foldersAt);
+    EXPECT_EQ(files->value(), filesAt);
+
+    // Moving to another folder still starts its file list afresh.
+    for (int i = 0; i < 40; ++i)
+        test::WriteBytes((dir.path() / "sub139" / ("g" + std::to_string(100 + i) + ".src")).string(), "");
+    panel.Browser().SetDir(dir / "sub139");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(files->value(), 0);
 }
 
 TEST(FileBrowserWidget, AnUnreadableDriveKeepsThePanelWhereItWasAndSaysWhy) {
