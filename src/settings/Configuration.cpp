@@ -60,6 +60,9 @@ void Configuration::LoadConfig() {
              }
              CurrentConfig = ParseConfig(file.bytes, base);
          }},
+        // Else a restarted program would colour with its start values, not the saved ones,
+        // until the dialog had been closed once.
+        {"Hand the colours to the editor", [&] { ApplyColors(); }},
         {"Show the settings in the dialog", [&] { ShowConfig(); }},
     };
     RunGuardedSteps(steps);

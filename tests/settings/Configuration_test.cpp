@@ -106,6 +106,13 @@ TEST(Configuration, LoadConfigOnTheFilesBytes) {
         f.config.LoadConfig();
         EXPECT_EQ(f.disk.files[CfgPath], c.fileAfter) << c.what;
         EXPECT_TRUE(Same(f.config.CurrentConfig, c.loaded)) << c.what;
+        // The editor colours the first script with the saved colours, not its start values.
+        const auto& colors = c.loaded.Colors;
+        EXPECT_EQ(f.editor.RGB_OPERATORS, qm::Colour(colors[0])) << c.what;
+        EXPECT_EQ(f.editor.RGB_RESERVED, qm::Colour(colors[1])) << c.what;
+        EXPECT_EQ(f.editor.RGB_FUNCTIONS, qm::Colour(colors[2])) << c.what;
+        EXPECT_EQ(f.editor.RGB_STRING, qm::Colour(colors[3])) << c.what;
+        EXPECT_EQ(f.editor.RGB_COMMENT, qm::Colour(colors[4])) << c.what;
     }
 }
 

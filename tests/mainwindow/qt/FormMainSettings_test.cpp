@@ -58,8 +58,8 @@ TEST_F(FormMainSettings, StartUpHandsTheCatalogueToTheEditorAndSwitchesOnWhatWas
     EXPECT_TRUE(vocab.AutoCompleteOn());
     EXPECT_TRUE(vocab.ShowFuncOn());
     EXPECT_EQ(association.calls, 1); // written again at every start-up
-    // The saved colours wait for the dialog's first closing.
-    EXPECT_EQ(vocab.RGB_FUNCTIONS, DefaultColours[ColourClass::Functions]);
+    // The saved colours colour the first script: they do not wait for the dialog's first closing.
+    EXPECT_EQ(vocab.RGB_FUNCTIONS, Colour(0x010203));
     EXPECT_EQ(form.FilePanel()->Browser().GetDir(), folder / "scripts");
     EXPECT_TRUE(form.Settings().DialogExists());
     EXPECT_FALSE(form.Settings().Dialog()->isVisible());
