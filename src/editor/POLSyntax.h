@@ -175,6 +175,8 @@ private:
     Connection listSelectedWord_;
     // True from Down into the word list until the script box has the keys again.
     bool inList_ = false;
+    // The character of the key last pressed was ")": its release hides the tip.
+    bool closingBracketTyped_ = false;
 };
 
 } // namespace qm

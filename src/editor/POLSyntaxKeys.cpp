@@ -3,6 +3,7 @@
 #include "editor/POLSyntax.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace qm {
 
@@ -14,12 +15,12 @@ constexpr std::int16_t CharEnter = 13;
 constexpr std::int16_t CharEscape = 27;
 constexpr std::int16_t CharSpace = 32;
 constexpr std::int16_t CharOpenBracket = '(';
+constexpr std::int16_t CharCloseBracket = ')';
 constexpr std::int16_t VkTab = 9;
 constexpr std::int16_t VkEnter = 13;
 constexpr std::int16_t VkSpace = 32;
 constexpr std::int16_t VkLeft = 37;
 constexpr std::int16_t VkDown = 40;
-constexpr std::int16_t VkNine = 57;
 
 bool IsArrow(std::int16_t code) {
     return code >= VkLeft && code <= VkDown;
@@ -55,6 +56,7 @@ void POLSyntax::KeyPress(std::int16_t& KeyAscii) {
     // The key is not taken (but for Enter on an indented line, below): the
     // character enters the text after this.
     if (KeyAscii == CharBackspace) ScrollToBar();
+    closingBracketTyped_ = KeyAscii == CharCloseBracket;
     if (completeFunction_ && vocab_.ShowFuncOn() && KeyAscii == CharOpenBracket) {
         // The bracket is not in the text yet: the name checked ends at the caret.
         if (completeFunction_->CheckWord(rtb_, vocab_.FunctionList, vocab_.SyntaxList) == TipCheck::Found) {
@@ -99,11 +101,13 @@ void POLSyntax::KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) {
         autoComplete_->SetTop(at[1]);
         autoComplete_->SetVisible(autoComplete_->CheckWord(rtb_, vocab_.FunctionList));
     }
-    // 57 is the key of the digit 9, which types the closing bracket with Shift
-    // on the keyboards the program was made for; the key counts, not what it types.
-    if (completeFunction_ &&
-        ((KeyCode == VkNine && Shift == ShiftMaskShift) || KeyCode == VkEnter || IsArrow(KeyCode)))
+    // The release of the key that typed ")" hides the tip. That is Shift+9 on
+    // the keyboards the program was made for, but Shift+9 types "(" on a US
+    // keyboard, where going by the key would hide the tip the moment it shows.
+    const bool closingBracket = std::exchange(closingBracketTyped_, false);
+    if (completeFunction_ && (closingBracket || KeyCode == VkEnter || IsArrow(KeyCode)))
         completeFunction_->SetVisible(false);
+    (void)Shift;
 }
 
 void POLSyntax::KeyPressInList(std::int16_t& Key) {

@@ -219,7 +219,7 @@ TEST_F(CompletionKeys, BracketAfterAnUnknownWordLeavesAShownTipAsItWas) {
     e.Load("x := Print", 10);
     e.Key(Vk8, '(', qm::ShiftMaskShift);
     ASSERT_TRUE(tip.Visible());
-    e.Type("1); Move");
+    e.Type("1, Move");
     e.Key(Vk8, '(', qm::ShiftMaskShift);
     EXPECT_TRUE(tip.Visible());
     EXPECT_EQ(e.cf.tip.Caption(), "Print(text);");
@@ -231,47 +231,55 @@ TEST_F(CompletionKeys, BracketAfterAnUnknownWordLeavesAShownTipAsItWas) {
     EXPECT_FALSE(tip.Visible());
 }
 
+// The closing bracket is the key that types ")", whichever that is: Shift+9 on
+// the Spanish layout, Shift+0 on the US one, where Shift+9 types the "(" that
+// showed the tip and must leave it up.
 TEST_F(CompletionKeys, TheTipHidesOnTheReleaseOfItsKeys) {
+    constexpr std::int16_t Vk0 = 48;
     struct {
-        std::int16_t code, shift;
+        std::int16_t code, shift, ascii;
         bool hides;
     } cases[] = {
-        {Vk9, qm::ShiftMaskShift, true},
-        {Vk9, 0, false},
-        {Vk9, qm::ShiftMaskShift | qm::ShiftMaskCtrl, false},
-        {Vk9, qm::ShiftMaskShift | qm::ShiftMaskAlt, false},
-        {Vk8, qm::ShiftMaskShift, false},
-        {VkShift, 0, false},
-        {VkEnter, 0, true},
-        {VkLeft, 0, true},
-        {VkUp, 0, true},
-        {VkRight, 0, true},
-        {VkDown, 0, true},
-        {VkSpace, 0, false},
-        {'A', 0, false},
+        {Vk9, qm::ShiftMaskShift, ')', true},
+        {Vk0, qm::ShiftMaskShift, ')', true},
+        {Vk9, qm::ShiftMaskShift, '(', false},
+        {Vk9, 0, '9', false},
+        {Vk9, qm::ShiftMaskShift | qm::ShiftMaskCtrl, 0, false},
+        {Vk8, qm::ShiftMaskShift, '(', false},
+        {VkShift, 0, 0, false},
+        {VkEnter, 0, 0, true},
+        {VkLeft, 0, 0, true},
+        {VkUp, 0, 0, true},
+        {VkRight, 0, 0, true},
+        {VkDown, 0, 0, true},
+        {VkSpace, 0, ' ', false},
+        {'A', 0, 'a', false},
     };
     for (const auto& c : cases) {
         CompletingEditor k;
         k.Load("x := Print", 10);
         k.Key(Vk8, '(', qm::ShiftMaskShift);
         ASSERT_TRUE(k.cf.frame.Visible());
-        std::int16_t code = c.code, shift = c.shift;
-        k.ed.rtb.KeyUp.Raise(code, shift);
-        EXPECT_EQ(k.cf.frame.Visible(), !c.hides) << c.code << " shift " << c.shift;
+        k.Key(c.code, c.ascii, c.shift);
+        EXPECT_EQ(k.cf.frame.Visible(), !c.hides) << c.code << " shift " << c.shift << " typing " << c.ascii;
     }
+    // On the US layout the "(" that shows the tip is Shift+9 itself: its release leaves the tip up.
+    CompletingEditor us;
+    us.Load("x := Print", 10);
+    us.Key(Vk9, '(', qm::ShiftMaskShift);
+    EXPECT_TRUE(us.cf.frame.Visible());
 }
 
-TEST_F(CompletionKeys, ShiftNineReleaseHidesTheTipAndRechecksTheList) {
+TEST_F(CompletionKeys, ClosingBracketReleaseHidesTheTipAndRechecksTheList) {
     e.Load("x := Print", 10);
     e.Key(Vk8, '(', qm::ShiftMaskShift);
     e.Type("Cre");
     ASSERT_TRUE(tip.Visible()); // letters leave the tip
     ASSERT_TRUE(list.Visible());
     list.SetLeft(1);
-    std::int16_t code = Vk9, shift = qm::ShiftMaskShift;
-    box.KeyUp.Raise(code, shift);
+    e.Key(Vk9, ')', qm::ShiftMaskShift);
     EXPECT_FALSE(tip.Visible());
-    EXPECT_TRUE(list.Visible());
+    EXPECT_FALSE(list.Visible()); // no word before the caret now
     EXPECT_EQ(list.Left(), 630 + 600); // placed again
 }
 
