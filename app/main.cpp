@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     app.setWindowIcon(qm::ProgramIcon());
     qm::FormMain form;
     form.SetCommandLine(qm::platform::CommandLineTail(argc, argv));
+    form.SetCommandLineFiles(qm::platform::CommandLineFiles(argc, argv));
     form.Load();
     form.showMaximized();
     return app.exec();

@@ -108,6 +108,7 @@ void MultiTab::Refresh() {
             TabLabel& label = tabs_[static_cast<std::size_t>(i)];
             label.Enabled = true;
             label.Caption = captions_[static_cast<std::size_t>(first + i)];
+            if (std::size_t(first + i) < toolTips_.size()) label.ToolTip = toolTips_[std::size_t(first + i)];
             label.Tag = std::to_string(first + i + 1);
         }
     }

@@ -17,6 +17,9 @@ struct TabLabel {
     // The document number shown, in decimal, or "0".
     std::string Tag = "0";
     std::string Caption;
+    // The document's full path (its name while it has none), so that two files
+    // of one name from different folders can be told apart.
+    std::string ToolTip;
     // An empty label is disabled and cannot be clicked.
     bool Enabled = false;
     Colour BackColour = 0x8000000F;
@@ -57,6 +60,8 @@ public:
 
     // A copy of the captions by tab position; nothing is redrawn.
     void SetTabsCaption(const std::vector<std::string>& str) { captions_ = str; }
+    // The labels' tool tips by tab position, kept like the captions.
+    void SetTabsToolTip(const std::vector<std::string>& tips) { toolTips_ = tips; }
     const std::vector<std::string>& Captions() const { return captions_; }
 
     // Redraws the labels from Captions and the page; the highlight goes, CurPos stays.
@@ -106,6 +111,7 @@ private:
 
     std::array<TabLabel, LabelCount> tabs_;
     std::vector<std::string> captions_;
+    std::vector<std::string> toolTips_;
     std::int32_t maxValue_ = -1;
     std::int32_t minValue_ = 0;
     std::int32_t curValue_ = 0;

@@ -129,12 +129,16 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
         // refresh from 0 to there colours everything.
         editor_.SetPosition(editor_.RTB().TextLength());
         editor_.Refresh();
-        store_.SaveFile(pos, editor_.GetRTFtext());
+        // The shown document lives in the editor: every way out of it stores
+        // the editor's text first, so a copy in the store would never be read.
+        // Dropping the file's text frees as much again as the script.
+        store_.SaveFile(pos, std::string());
         tabs_.SetMaxValue(store_.max());
-        tabs_.SetTabsCaption(Captions());
+        SetTabTexts();
         tabs_.SelTab(pos - 1);
         ShowPath(store_.LoadPathFile(pos));
         ShowTitle();
+        if (std::string path = store_.LoadPathFile(pos); !path.empty()) FileShown.Raise(path);
     } catch (const std::bad_alloc&) {
         throw FileError("Cannot open " + what + ": there is not enough memory to show it");
     }
@@ -146,6 +150,7 @@ void DocumentCommands::OnLabelClick(std::string& /*Caption*/, std::int32_t& CurP
     store_.SaveFile(LastPos, editor_.GetRTFtext());
     // The stored RTF carries its colours: no refresh, and the caret stays at 0.
     editor_.SetRTFtext(store_.LoadFile(CurPos));
+    store_.SaveFile(CurPos, std::string()); // shown: the editor holds it
     ShowPath(store_.LoadPathFile(CurPos));
     ShowTitle();
 }
@@ -163,7 +168,7 @@ void DocumentCommands::OnLabelDClick(std::int32_t& CurPos) {
     Loading loading(*this);
     store_.DelFile(p);
     tabs_.SetMaxValue(store_.max());
-    tabs_.SetTabsCaption(Captions());
+    SetTabTexts();
     std::int32_t next = 0;
     if (p - 1 < 0) {
         if (store_.max() == 0) {
@@ -176,11 +181,13 @@ void DocumentCommands::OnLabelDClick(std::int32_t& CurPos) {
         }
         tabs_.SelTab(0);
         editor_.SetRTFtext(store_.LoadFile(1));
+        store_.SaveFile(1, std::string());
         next = 1;
     } else {
         // The document just before the closed one, caret after its first character.
         tabs_.SelTab(p - 1);
         editor_.SetRTFtext(store_.LoadFile(p));
+        store_.SaveFile(p, std::string());
         editor_.SetPosition(1);
         next = p;
     }
@@ -258,6 +265,12 @@ void DocumentCommands::OpenPath(const std::string& path, const std::string& file
     Opening([&] { store_.OpenFile(path, filename); });
 }
 
+void DocumentCommands::OpenPathAtStartUp(const std::string& path, const std::string& filename) {
+    reportInPanel_ = true;
+    OpenPath(path, filename);
+    reportInPanel_ = false;
+}
+
 void DocumentCommands::Opening(const std::function<void()>& open) {
     Guard([&] {
         const RichTextBox& box = editor_.RTB();
@@ -286,7 +299,7 @@ void DocumentCommands::Restore(const Shown& before) noexcept {
         editor_.LastCaret = before.lastCaret;
         editor_.SetEnabled(before.enabled);
         tabs_.SetMaxValue(store_.max());
-        tabs_.SetTabsCaption(Captions());
+        SetTabTexts();
         tabs_.SelTab(before.pos - 1);
         if (before.page != tabs_.ScrollValue() && before.page <= tabs_.ScrollMax())
             tabs_.ScrollTo(before.page);
@@ -338,7 +351,7 @@ void DocumentCommands::Reload(std::int32_t pos) {
     editor_.SetPosition(editor_.RTB().TextLength());
     editor_.Refresh();
     editor_.SetPosition(std::min(caret, editor_.RTB().TextLength()));
-    store_.SaveFile(pos, editor_.GetRTFtext());
+    store_.SaveFile(pos, std::string()); // shown: the editor holds it
     ShowMarks();
 }
 
@@ -356,7 +369,7 @@ void DocumentCommands::Save(bool saveAs) {
     store_.WriteFile(shown, editor_.Text(), saveAs);
     // Save As may have renamed the tab; the refresh takes the highlight, SelTab
     // puts it back.
-    tabs_.SetTabsCaption(Captions());
+    SetTabTexts();
     tabs_.Refresh();
     tabs_.SelTab(shown - 1);
     ShowTitle();
@@ -423,6 +436,37 @@ void DocumentCommands::EditSelectAll() {
 
 // ---- what the window shows ----
 
+void DocumentCommands::SetTabTexts() {
+    tabs_.SetTabsCaption(Captions());
+    std::vector<std::string> tips;
+    for (std::int32_t pos = 1; pos <= store_.max(); ++pos) {
+        const FileEntry& doc = store_.Files(pos);
+        tips.push_back(doc.Path.empty() ? doc.FileName : doc.Path);
+    }
+    tabs_.SetTabsToolTip(tips);
+}
+
+void DocumentCommands::ShowDocumentAt(int step) {
+    Guard([&] {
+        const std::int32_t count = store_.max();
+        const std::int32_t shown = tabs_.GetTab();
+        if (count == 0 || shown == 0) return;
+        const std::int32_t target = ((shown - 1 + step) % count + count) % count + 1;
+        // As a click on its tab, on the page that shows it.
+        const std::int32_t page = (target - 1) / MultiTab::LabelCount;
+        if (page != tabs_.ScrollValue()) tabs_.ScrollTo(page);
+        tabs_.ClickLabel((target - 1) % MultiTab::LabelCount);
+    });
+}
+
+void DocumentCommands::NextDocument() {
+    ShowDocumentAt(1);
+}
+
+void DocumentCommands::PreviousDocument() {
+    ShowDocumentAt(-1);
+}
+
 std::vector<std::string> DocumentCommands::Captions() const {
     std::vector<std::string> captions = store_.filenames();
     for (std::int32_t pos = 1; pos <= store_.max(); ++pos)
@@ -431,7 +475,7 @@ std::vector<std::string> DocumentCommands::Captions() const {
 }
 
 void DocumentCommands::ShowMarks() {
-    tabs_.SetTabsCaption(Captions());
+    SetTabTexts();
     tabs_.Refresh();
     // The highlight goes back only where the user left the strip's page: a mark
     // must not turn the page away from what they scrolled to.
@@ -479,7 +523,10 @@ void DocumentCommands::Guard(const std::function<void()>& command) noexcept {
 
 void DocumentCommands::Report(const std::string& text) noexcept {
     try {
-        prompts_.ShowError(text);
+        if (reportInPanel_)
+            view_.ShowPath(text);
+        else
+            prompts_.ShowError(text);
     } catch (...) {
         // Nothing is left to tell the user with.
     }

@@ -74,11 +74,24 @@ public:
     // puts the one shown before back as it was (text, colours, caret, changed
     // mark, tab page), and the message names the file and the reason.
     void OpenPath(const std::string& path, const std::string& filename);
+    // The same for start-up, before the window is shown: a failure is said in
+    // status panel 1, not in a message box.
+    void OpenPathAtStartUp(const std::string& path, const std::string& filename);
 
     // The editor's memory for each byte of a script's text, measured; 0 checks
     // nothing. What is available comes from `availableMemory`.
     double memoryPerByte = 0;
     std::function<std::optional<std::uint64_t>()> availableMemory;
+
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous document, after the last
+    // the first, shown as a click on its tab would, turning the strip's page so
+    // that the shown document's tab is always on it.
+    void NextDocument();
+    void PreviousDocument();
+
+    // A file was opened (or shown again through File > Open) at `path`; the
+    // window keeps its recent files from this.
+    Event<std::string> FileShown;
 
     // The window became active again: when the shown document's file was
     // changed by another program, it is reloaded (silently when it holds no
@@ -124,6 +137,9 @@ private:
     // "" when a file of `size` bytes fits into the memory left, else the refusal.
     std::string MemoryRefusal(const std::string& path, std::uint64_t size) const;
     void Reload(std::int32_t pos);
+    void ShowDocumentAt(int step);
+    // The captions and the full paths of the tabs, from the store.
+    void SetTabTexts();
 
     void Save(bool saveAs);
     void Export(ExportKind kind);
@@ -152,6 +168,8 @@ private:
     DocumentPrompts& prompts_;
     std::vector<Connection> connections_;
     bool hadDocument_ = false;
+    // Failures go to status panel 1 while set.
+    bool reportInPanel_ = false;
     // Set once an open has replaced the editor's text, so a failure knows to put it back.
     bool editorReplaced_ = false;
     // Changes on disk the user chose to keep their own version over, by path.

@@ -36,4 +36,25 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
     return tail;
 }
 
+std::vector<std::string> FilesToOpen(const std::vector<std::string>& arguments, const std::string& folder,
+                                     const std::function<bool(const std::string& path)>& isFile) {
+    const auto absolute = [&](const std::string& path) {
+        if (path.empty() || path[0] == '/' || folder.empty()) return path;
+        return folder.back() == '/' ? folder + path : folder + "/" + path;
+    };
+    const std::string tail = JoinArguments(arguments);
+    if (tail.empty()) return {};
+    const std::string whole = absolute(tail);
+    if (arguments.size() > 1 && !isFile(whole)) {
+        std::vector<std::string> each;
+        for (const std::string& argument : arguments)
+            each.push_back(absolute(argument));
+        bool allFiles = true;
+        for (const std::string& path : each)
+            allFiles = allFiles && !path.empty() && isFile(path);
+        if (allFiles) return each;
+    }
+    return {whole};
+}
+
 } // namespace qm

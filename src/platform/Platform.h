@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm::platform {
 
@@ -36,6 +37,10 @@ std::string BuildAppExePath();
 // process's command line, unsplit and unquoted (argc/argv are not used). Elsewhere:
 // argv[1..] joined by single spaces.
 std::string CommandLineTail(int argc, const char* const* argv);
+
+// The files start-up opens. Windows: the tail, whole and untouched. Elsewhere:
+// FilesToOpen against the current folder (CommandLine.h).
+std::vector<std::string> CommandLineFiles(int argc, const char* const* argv);
 
 enum class KeyLamp { Off, On, Unknown };
 

@@ -106,7 +106,8 @@ TEST_F(DocumentsTest, OpenShowsTheFileColouredWithTheCaretAtTheEnd) {
     EXPECT_EQ(Box().ColorRange(0, 2), (std::vector<Colour>{reserved, reserved}));
     EXPECT_EQ(Box().ColorRange(17, 5), std::vector<Colour>(5, reserved));
     EXPECT_EQ(Box().ColorRange(3, 1), std::vector<Colour>{editor.syn.vocab().RGB_NORMAL});
-    EXPECT_EQ(store.LoadFile(1), editor.syn.GetRTFtext());
+    // The editor holds the shown document; the store keeps no second copy.
+    EXPECT_EQ(store.LoadFile(1), "");
     EXPECT_EQ(tabs.GetTab(), 1);
     EXPECT_EQ(tabs.Tabs(0).BackColour, MultiTab::Magenta);
     EXPECT_EQ(view.path, path);
@@ -284,6 +285,45 @@ TEST_F(DocumentsTest, ReturningToTheWindowReloadsAFileChangedOnDisk) {
     EXPECT_EQ(Captions(), std::vector<std::string>{"a.src"});
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab go round the documents as clicks on their tabs
+// would, turning the strip's page so that the shown document's tab is on it.
+TEST_F(DocumentsTest, NextAndPreviousDocumentGoRoundTurningThePage) {
+    for (int i = 0; i < 8; ++i)
+        OpenNew("f" + std::to_string(i) + ".src", "text " + std::to_string(i));
+    ASSERT_EQ(tabs.GetTab(), 8);
+    Type("!"); // kept in the store when switching away
+    const struct {
+        bool next;
+        std::int32_t shown;
+        std::int16_t page;
+    } steps[] = {{true, 1, 0}, {true, 2, 0}, {false, 1, 0}, {false, 8, 1}, {false, 7, 1}, {false, 6, 0}};
+    for (const auto& step : steps) {
+        if (step.next)
+            documents.NextDocument();
+        else
+            documents.PreviousDocument();
+        SCOPED_TRACE(step.shown);
+        EXPECT_EQ(tabs.GetTab(), step.shown);
+        EXPECT_EQ(tabs.ScrollValue(), step.page);
+        EXPECT_EQ(tabs.Tabs((step.shown - 1) % MultiTab::LabelCount).BackColour, MultiTab::Magenta);
+        EXPECT_EQ(view.path, Path("f" + std::to_string(step.shown - 1) + ".src"));
+    }
+    EXPECT_EQ(StoredText(8), "text 7!");
+    documents.NextDocument();
+    EXPECT_EQ(Box().Text(), "text 6");
+}
+
+TEST_F(DocumentsTest, TabsCarryTheFullPathAsToolTip) {
+    const std::string a = OpenNew("gumps.inc", "a\n");
+    fs.files["/other/gumps.inc"] = "b\n";
+    Open("/other/gumps.inc");
+    New();
+    EXPECT_EQ(tabs.Tabs(0).Caption, tabs.Tabs(1).Caption);
+    EXPECT_EQ(tabs.Tabs(0).ToolTip, a);
+    EXPECT_EQ(tabs.Tabs(1).ToolTip, "/other/gumps.inc");
+    EXPECT_EQ(tabs.Tabs(2).ToolTip, "Unnamed0.src"); // no path yet
+}
+
 TEST_F(DocumentsTest, AScriptThatBeginsLikeRichTextOpensAsText) {
     const std::string text = "{\\rtf1 {\\b not} rich}\r\nif x\r\n";
     const std::string path = OpenNew("r.src", text);
@@ -355,7 +395,7 @@ TEST_P(ClosingTest, ShowsTheRightDocumentWithTheCaretWhereItBelongs) {
     EXPECT_EQ(Captions(), c.captions);
     EXPECT_EQ(tabs.GetTab(), c.tab);
     EXPECT_EQ(tabs.Tabs(c.tab - 1).BackColour, MultiTab::Magenta);
-    EXPECT_EQ(Box().Text(), ReadRtf(store.LoadFile(c.tab)).text);
+    EXPECT_EQ(store.LoadFile(c.tab), ""); // shown: the editor holds it
     std::string expected = texts[c.shown];
     expected.replace(expected.find('\n'), 1, "\r\n");
     EXPECT_EQ(Box().Text(), expected);

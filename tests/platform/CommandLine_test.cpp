@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace qm {
 namespace {
 
@@ -40,6 +42,34 @@ TEST(JoinArguments, RejoinsWhatTheShellSplitWithSingleSpaces) {
     // A quoted one arrives whole and stays as it was.
     EXPECT_EQ(JoinArguments({"/home/me/my  scripts/x.src"}), "/home/me/my  scripts/x.src");
     EXPECT_EQ(JoinArguments({"a", "b", "c"}), "a b c");
+}
+
+TEST(FilesToOpen, MakesPathsAbsoluteAndOpensSeveralFilesEachWhenTheTailIsNone) {
+    const std::set<std::string> existing = {"/work/a.src", "/work/b.src", "/work/my scripts.src",
+                                            "/abs/c.src"};
+    const auto isFile = [&](const std::string& path) { return existing.count(path) > 0; };
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{}, {}},
+        // Short relative names are made absolute, existing or not.
+        {{"a.src"}, {"/work/a.src"}},
+        {{"new.src"}, {"/work/new.src"}},
+        {{"sub/./x.src"}, {"/work/sub/./x.src"}},
+        {{"/abs/c.src"}, {"/abs/c.src"}},
+        // The joined tail wins when it is a file.
+        {{"my", "scripts.src"}, {"/work/my scripts.src"}},
+        // Several existing files, as "open with" passes them: each in order.
+        {{"b.src", "a.src", "/abs/c.src"}, {"/work/b.src", "/work/a.src", "/abs/c.src"}},
+        // Not all of them exist: the joined tail, as one path.
+        {{"a.src", "missing.src"}, {"/work/a.src missing.src"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(JoinArguments(c.arguments));
+        EXPECT_EQ(FilesToOpen(c.arguments, "/work", isFile), c.files);
+    }
+    EXPECT_EQ(FilesToOpen({"a.src"}, "/", isFile), std::vector<std::string>{"/a.src"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include <string>
@@ -19,9 +20,11 @@ inline std::string ToLocal(const QString& s) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// A path a dialog chose, with the system's separators; "" when nothing was chosen.
+// A path a dialog (or a drop) chose, with the system's separators, as the
+// system's bytes: Qt's file-name encoding, the inverse of the one it listed the
+// name with. "" when nothing was chosen.
 inline std::string ToLocalPath(const QString& path) {
-    return path.isEmpty() ? std::string() : ToLocal(QDir::toNativeSeparators(path));
+    return path.isEmpty() ? std::string() : QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
 }
 
 } // namespace qm

@@ -4,8 +4,8 @@
 #include "documents/qt/LocalText.h"
 
 #include "base/Twips.h"
+#include "documents/qt/DisplayName.h"
 
-#include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -31,7 +31,9 @@ constexpr Colour SystemColourFlag = 0x80000000;
 
 // A label that reports a click when the button is released over it, and a double
 // click on the second press. The release that ends a double click is no click,
-// so a double click is exactly one click followed by one double click.
+// so a double click is exactly one click followed by one double click. A middle
+// click closes, as in every tabbed program: it is reported as a click and a
+// double click, the path a double click takes.
 class ClickableLabel : public QLabel {
 public:
     ClickableLabel(QWidget* parent, std::function<void()> click, std::function<void()> doubleClick)
@@ -48,6 +50,11 @@ protected:
         QLabel::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::MiddleButton && rect().contains(e->position().toPoint())) {
+            click_();
+            doubleClick_();
+            return;
+        }
         if (e->button() == Qt::LeftButton) {
             const bool click = pressed_ && !endsDoubleClick_ && rect().contains(e->position().toPoint());
             pressed_ = false;
@@ -70,22 +77,9 @@ private:
     bool endsDoubleClick_ = false;
 };
 
-QFont TabFont() {
-    QFont font;
-    // Qt takes the first family it has, then any serif.
-    font.setFamilies({QStringLiteral("MS Serif"), QStringLiteral("Times New Roman"),
-                      QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"),
-                      QStringLiteral("serif")});
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(6.75);
-    font.setBold(true);
-    return font;
-}
-
 } // namespace
 
 MultiTabWidget::MultiTabWidget(QWidget* parent) : QWidget(parent) {
-    const QFont font = TabFont();
     for (int i = 0; i < MultiTab::LabelCount; ++i) {
         auto* label = new ClickableLabel(
             this, [this, i] { model_.ClickLabel(i); }, [this, i] { model_.DoubleClickLabel(i); });
@@ -93,7 +87,7 @@ MultiTabWidget::MultiTabWidget(QWidget* parent) : QWidget(parent) {
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setLineWidth(1);
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(font);
+        // The interface's own font: the captions are file names to read.
         label->setAutoFillBackground(true);
         labels_[static_cast<std::size_t>(i)] = label;
     }
@@ -133,7 +127,8 @@ void MultiTabWidget::Sync() {
     for (int i = 0; i < MultiTab::LabelCount; ++i) {
         const TabLabel& state = model_.Tabs(i);
         QLabel* label = labels_[static_cast<std::size_t>(i)];
-        label->setText(FromLocal(state.Caption));
+        label->setText(DisplayName(state.Caption));
+        label->setToolTip(DisplayName(state.ToolTip));
         label->setEnabled(state.Enabled);
         QPalette colours = label->palette();
         colours.setColor(QPalette::Window, PaintColour(state.BackColour));

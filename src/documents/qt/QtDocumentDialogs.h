@@ -3,6 +3,8 @@
 
 #include "documents/DocumentDialogs.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace qm {
@@ -20,6 +22,9 @@ public:
     std::string SaveFileName(const std::string& title, const std::string& filter,
                              const std::string& initialName) override;
     bool AskOverwriteChanged(const std::string& path) override;
+
+    // The folder the open and save dialogs start in; none: Qt's choice.
+    std::function<std::string()> startFolder;
 
 private:
     QWidget* parent_;

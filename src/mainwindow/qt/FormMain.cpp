@@ -5,7 +5,9 @@
 #include "base/Twips.h"
 #include "completion/qt/EditorPopups.h"
 #include "documents/FileManagment.h"
+#include "documents/qt/DisplayName.h"
 #include "documents/qt/FileBrowserWidget.h"
+#include "documents/qt/LocalText.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "documents/qt/QtDocumentDialogs.h"
 #include "editor/qt/POLSyntaxWidget.h"
@@ -18,20 +20,28 @@
 #include "mainwindow/qt/QtDocumentView.h"
 #include "mainwindow/qt/StatusBar.h"
 #include "platform/AppExePath.h"
+#include "platform/FileIO.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFileSystem.h"
 #include "platform/PlatformFolders.h"
+#include "platform/ProgramFiles.h"
 #include "settings/qt/ProgramIcon.h"
 #include "settings/qt/SettingsSession.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
+#include <QSettings>
+#include <QUrl>
 
 #include <algorithm>
 #include <stdexcept>
@@ -57,11 +67,11 @@ struct DesignPlace {
 };
 
 // What the whole program's resident memory grows by for each byte of a script
-// it opens (the text document, its layouts, the colour runs, the stored rich
-// text), as bench/qt/memory_bench measures it, with room to spare; a script
-// that would need more than the system has left is refused instead of taking
-// the program down.
-constexpr double EditorMemoryPerByte = 24;
+// it opens (the text document, its layouts, the colours, the gutter), as the
+// Program/Memory benchmark measures it (30 with a 10 MB script), with a little
+// room to spare; a script that would need more than the system has left is
+// refused instead of taking the program down.
+constexpr double EditorMemoryPerByte = 32;
 
 constexpr DesignPlace EditorPlace{2640, 1080, 12375, 8895, true, true};
 constexpr DesignPlace TabStripPlace{2640, 600, 12375, 495, true, false};
@@ -162,9 +172,13 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
         ui.fileSystem = ownFileSystem_.get();
     }
     if (!ui.dialogs) {
-        ownDialogs_ = std::make_unique<QtDocumentDialogs>(this);
-        ui.dialogs = ownDialogs_.get();
+        auto dialogs = std::make_unique<QtDocumentDialogs>(this);
+        dialogs->startFolder = [this] { return DialogFolder(); };
+        ui.dialogs = dialogs.get();
+        ownDialogs_ = std::move(dialogs);
     }
+    settingsPath_ =
+        ui.settingsPath.empty() ? platform::LocateProgramFile("Quillmark.ini").writePath : ui.settingsPath;
     if (!ui.prompts) {
         ownPrompts_ = std::make_unique<QtDocumentPrompts>(this, windowTitle());
         ui.prompts = ownPrompts_.get();
@@ -174,8 +188,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     documents_ = std::make_unique<DocumentCommands>(*store_, editor_->syntax(), tabStrip_->Model(),
                                                     *ui.fileSystem, *view_, *ui.prompts);
     documents_->memoryPerByte = EditorMemoryPerByte;
+    // No message box before the window is shown: a file that cannot be opened
+    // says why in status panel 1.
     OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {
-        documents_->OpenPath(path, fileName);
+        documents_->OpenPathAtStartUp(path, fileName);
     };
     panelConnections_.push_back(filePanel_->OnFileDClick.Connect(
         [this](std::string& path, std::string& name) { documents_->OpenPath(path, name); }));
@@ -212,6 +228,11 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     }
 
     ConnectMenus();
+    LoadRecentFiles();
+
+    setAcceptDrops(true);
+    // The editor takes dropped text itself; dropped files are the window's.
+    editor_->RTB().viewport()->installEventFilter(this);
 }
 
 FormMain::~FormMain() = default;
@@ -229,7 +250,14 @@ void FormMain::BuildMenus() {
     mnuFileExportRtf = AddItem(mnuFile, "mnuFileExportRtf", "Export as RTF...");
     mnuFileSep2 = AddSeparator(mnuFile, "mnuFileSep2");
     mnuFileDelete = AddItem(mnuFile, "mnuFileDelete", "Delete");
+    // The caption is the designed one; what it does is said here, and the keys
+    // every tabbed program closes a document with run it.
+    mnuFileDelete->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    mnuFileDelete->setStatusTip(QStringLiteral("Close the current document"));
+    mnuFileDelete->setToolTip(QStringLiteral("Close the current document"));
     mnuFileSep3 = AddSeparator(mnuFile, "mnuFileSep3");
+    mnuFileRecent = AddSubMenu(mnuFile, "mnuFileRecent", "Recent Files");
+    AddSeparator(mnuFile, "mnuFileSep4");
     mnuFileExit = AddItem(mnuFile, "mnuFileExit", "Exit", QKeySequence(Qt::CTRL | Qt::Key_E));
     // Ctrl+Q, Qt's standard key for Quit, as well.
     mnuFileExit->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -339,6 +367,30 @@ void FormMain::ConnectMenus() {
     // INS shows the script box's own mode.
     connect(&editor_->RTB(), &QtRichTextBox::OverwriteModeChanged, statusBar_,
             [this](bool overwrite) { statusBar_->SetInsertMode(!overwrite); });
+
+    // Document switching has no menu item: window-wide keys, as in every tabbed editor.
+    const auto addSwitch = [this](const char* name, QList<QKeySequence> keys,
+                                  void (DocumentCommands::*command)()) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        DocumentCommands* commands = documents_.get();
+        connect(action, &QAction::triggered, this, [commands, command] { (commands->*command)(); });
+    };
+    addSwitch("NextDocument",
+              {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+              &DocumentCommands::NextDocument);
+    addSwitch("PreviousDocument",
+              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+              &DocumentCommands::PreviousDocument);
+
+    connect(mnuFileRecent, &QMenu::aboutToShow, this, [this] { ListRecentFiles(); });
+    fileShown_ = d->FileShown.Connect([this](std::string& path) {
+        recent_.Add(path);
+        SaveRecentFiles();
+    });
     EnableDocumentCommands();
 }
 
@@ -372,6 +424,73 @@ void FormMain::SubClassMenuXP() {
     menuEngine_->InstallMenus(*this, platform::ProgramFilePath("FormMain"), imageList_, 2, *menuEvents_);
 }
 
+void FormMain::LoadRecentFiles() {
+    const QSettings settings(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    std::vector<std::string> paths;
+    // Bytes, not text: a file name need not be valid in any encoding.
+    for (const QVariant& path : settings.value(QStringLiteral("RecentFiles")).toList())
+        paths.push_back(path.toByteArray().toStdString());
+    recent_.SetPaths(paths);
+    ListRecentFiles();
+}
+
+void FormMain::SaveRecentFiles() {
+    platform::CreateFolders(platform::FolderOfPath(settingsPath_));
+    QSettings settings(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    QVariantList paths;
+    for (const std::string& path : recent_.Paths())
+        paths.push_back(QByteArray::fromStdString(path));
+    settings.setValue(QStringLiteral("RecentFiles"), paths);
+    settings.sync();
+}
+
+void FormMain::ListRecentFiles() {
+    mnuFileRecent->clear();
+    int n = 0;
+    for (const std::string& path : recent_.Paths()) {
+        ++n;
+        QAction* item = mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(n % 10).arg(
+            DisplayName(path).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+        // A file that is gone is greyed; should it go between listing and choosing, choosing removes it.
+        item->setEnabled(platform::FileExists(path));
+        connect(item, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    mnuFileRecent->setEnabled(n > 0);
+}
+
+void FormMain::OpenRecentFile(const std::string& path) {
+    if (!platform::FileExists(path)) {
+        recent_.Remove(path);
+        SaveRecentFiles();
+        ListRecentFiles();
+        return;
+    }
+    documents_->OpenPath(path, "");
+}
+
+std::string FormMain::DialogFolder() const {
+    const std::int32_t shown = tabStrip_->Model().GetTab();
+    if (shown > 0 && shown <= store_->max()) {
+        const std::string folder = platform::FolderOfPath(store_->LoadPathFile(shown));
+        if (!folder.empty() && platform::FileExists(folder)) return folder;
+    }
+    return ToLocalPath(QDir::homePath());
+}
+
+void FormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void FormMain::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths.push_back(ToLocalPath(url.toLocalFile()));
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    for (const std::string& path : paths)
+        documents_->OpenPath(path, "");
+}
+
 void FormMain::PlaceChildren() {
     Place(tabStrip_, TabStripPlace, designArea_->size());
     Place(editor_, EditorPlace, designArea_->size());
@@ -379,6 +498,18 @@ void FormMain::PlaceChildren() {
 }
 
 bool FormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (editor_ && watched == editor_->RTB().viewport()) {
+        auto* drop = dynamic_cast<QDropEvent*>(event);
+        if (drop && drop->mimeData()->hasUrls()) {
+            if (event->type() == QEvent::DragEnter)
+                dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            else if (event->type() == QEvent::Drop)
+                dropEvent(static_cast<QDropEvent*>(event));
+            else
+                drop->acceptProposedAction();
+            return true;
+        }
+    }
     if (watched == designArea_ && event->type() == QEvent::Resize) PlaceChildren();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -433,13 +564,17 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
         {"Disable the editor: no document is shown yet", [this] { editor_->syntax().SetEnabled(false); }},
         {"Open the file named on the command line",
          [this] {
-             if (commandLine_.empty()) {
+             if (commandLine_.empty() && commandLineFiles_.empty()) {
                  editor_->syntax().SetEnabled(false);
                  return;
              }
-             // The whole tail is the path: neither split at blanks nor unquoted. Its
-             // OnOpen shows it before start-up goes on.
-             if (OpenCommandLineFile) OpenCommandLineFile(commandLine_, "");
+             // The whole tail is the path: neither split at blanks nor unquoted,
+             // unless the platform found the files it names. Each OnOpen shows its
+             // file before start-up goes on.
+             const std::vector<std::string> files =
+                 commandLineFiles_.empty() ? std::vector<std::string>{commandLine_} : commandLineFiles_;
+             for (const std::string& file : files)
+                 if (OpenCommandLineFile) OpenCommandLineFile(file, "");
          }},
     };
 }
@@ -467,6 +602,11 @@ std::vector<GuardedStep> FormMain::ShutDownSteps() {
 
 void FormMain::UseSettings(const SettingsUi& ui) {
     settings_ = std::make_unique<SettingsSession>(editor_->syntax(), ui);
+    // The window's own settings file lies with the others.
+    if (!ui.folder.empty() && !ownSettingsPath_) {
+        settingsPath_ = ui.folder + platform::PathSeparator + "Quillmark.ini";
+        LoadRecentFiles();
+    }
 }
 
 void FormMain::Load() {

@@ -4,6 +4,7 @@
 
 #include "base/Event.h"
 #include "base/GuardedSteps.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/qt/MenuSkin.h"
 #include "settings/qt/VbControls.h"
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 
 namespace qm {
@@ -45,6 +48,9 @@ struct DocumentUi {
     DocumentDialogs* dialogs = nullptr;
     DocumentPrompts* prompts = nullptr;
     FileSystem* fileSystem = nullptr;
+    // The settings file of the window's own (the recent files); "" for the one
+    // beside Config.cfg, by the same folder rule.
+    std::string settingsPath{};
 };
 
 class FormMain : public QMainWindow {
@@ -60,6 +66,10 @@ public:
     // The command-line tail start-up opens; set before Load().
     void SetCommandLine(std::string tail) { commandLine_ = std::move(tail); }
     const std::string& CommandLine() const { return commandLine_; }
+    // The files the command line names, as the platform reads them
+    // (platform::CommandLineFiles); when set, start-up opens these in order in
+    // place of the tail.
+    void SetCommandLineFiles(std::vector<std::string> files) { commandLineFiles_ = std::move(files); }
 
     // Opens the file named on the command line (path, file name). Start-up calls
     // it with the whole tail and an empty name; it opens through the document
@@ -104,6 +114,10 @@ public:
     SettingsSession& Settings() const { return *settings_; }
     void UseSettings(const SettingsUi& ui);
 
+    // Where the open and save dialogs start: the shown document's folder, else
+    // the home folder.
+    std::string DialogFolder() const;
+
     // The menu items, named as the commands address them. mnuTextBoxMenu is not in
     // the menu bar: it is the editor's context menu.
     QMenu* mnuFile = nullptr;
@@ -118,6 +132,8 @@ public:
     QAction* mnuFileSep2 = nullptr;
     QAction* mnuFileDelete = nullptr;
     QAction* mnuFileSep3 = nullptr;
+    // File > Recent Files: the last ten files opened, kept between runs.
+    QMenu* mnuFileRecent = nullptr;
     QAction* mnuFileExit = nullptr;
     QMenu* mnuEdit = nullptr;
     QAction* mnuEditCopy = nullptr;
@@ -172,10 +188,19 @@ protected:
     // Coming back to the window looks for the shown document's file changed on disk.
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dropped from the desktop, on the window or the editor, open each.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildMenus();
     void ConnectMenus();
+    // The recent files: read at start, written on every change, listed when the menu opens.
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void ListRecentFiles();
+    void OpenRecentFile(const std::string& path);
+
     void PlaceChildren();
     // Sets the skin's captions, then installs the first engine in mode 2.
     void SubClassMenuXP();
@@ -211,6 +236,12 @@ private:
     LazyWindow<Help> help_;
     std::unique_ptr<SettingsSession> settings_;
     std::string commandLine_;
+    std::vector<std::string> commandLineFiles_;
+    std::string settingsPath_;
+    // True when DocumentUi named the settings file; UseSettings then leaves it.
+    bool ownSettingsPath_ = false;
+    RecentFiles recent_;
+    Connection fileShown_;
     bool shutDownRun_ = false;
     Connection documentShown_;
 };

@@ -2,6 +2,7 @@
 #include "mainwindow/qt/QtDocumentPrompts.h"
 
 #include "documents/DialogFilter.h"
+#include "documents/qt/DisplayName.h"
 #include "documents/qt/LocalText.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace qm {
 
 DocumentPrompts::Answer QtDocumentPrompts::AskSaveChanges(const std::string& name) {
     QMessageBox box(QMessageBox::Warning, caption_,
-                    QStringLiteral("Save the changes to \"%1\"?").arg(FromLocal(name)),
+                    QStringLiteral("Save the changes to \"%1\"?").arg(DisplayName(name)),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent_);
     box.setInformativeText(QStringLiteral("Your changes will be lost if you discard them."));
     box.setDefaultButton(QMessageBox::Save);
@@ -30,10 +31,9 @@ DocumentPrompts::Answer QtDocumentPrompts::AskSaveChanges(const std::string& nam
 }
 
 bool QtDocumentPrompts::AskReloadChanged(const std::string& path) {
-    QMessageBox box(
-        QMessageBox::Warning, caption_,
-        QStringLiteral("%1 changed on disk.").arg(QFile::decodeName(QByteArray::fromStdString(path))),
-        QMessageBox::NoButton, parent_);
+    QMessageBox box(QMessageBox::Warning, caption_,
+                    QStringLiteral("%1 changed on disk.").arg(DisplayName(path)), QMessageBox::NoButton,
+                    parent_);
     box.setInformativeText(QStringLiteral("Reload it and lose your changes, or keep your version?"));
     QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
     QPushButton* keep = box.addButton(QStringLiteral("Keep mine"), QMessageBox::RejectRole);
@@ -44,12 +44,13 @@ bool QtDocumentPrompts::AskReloadChanged(const std::string& path) {
 }
 
 void QtDocumentPrompts::ShowError(const std::string& text) {
-    QMessageBox::warning(parent_, caption_, FromLocal(text));
+    QMessageBox::warning(parent_, caption_, DisplayName(text));
 }
 
 std::string QtDocumentPrompts::ExportFileName(const std::string& title, const std::string& filter,
                                               const std::string& initialName) {
-    return ToLocalPath(QFileDialog::getSaveFileName(parent_, FromLocal(title), FromLocal(initialName),
+    return ToLocalPath(QFileDialog::getSaveFileName(parent_, FromLocal(title),
+                                                    QFile::decodeName(QByteArray::fromStdString(initialName)),
                                                     FromLocal(ToQtFilter(filter))));
 }
 

@@ -9,7 +9,7 @@ class QWidget;
 namespace qm {
 
 // Both widgets must outlive the view. Paths are the system's bytes; they are
-// shown through the platform's file-name decoding.
+// shown losslessly (DisplayName).
 class QtDocumentView : public DocumentView {
 public:
     QtDocumentView(QLabel& pathPanel, QWidget& window) : pathPanel_(pathPanel), window_(window) {}

@@ -9,9 +9,11 @@
 #include <malloc.h>
 #endif
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -76,6 +78,22 @@ std::string CommandLineTail(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
     return JoinArguments(arguments);
+}
+
+std::vector<std::string> CommandLineFiles(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    std::string folder;
+    std::vector<char> buffer(4096);
+    const char* got = nullptr;
+    while (!(got = ::getcwd(buffer.data(), buffer.size())) && errno == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    if (got) folder = got;
+    return FilesToOpen(arguments, folder, [](const std::string& path) {
+        struct stat st;
+        return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    });
 }
 
 LockKeyLamps QueryLockKeyLamps(void* nativeDisplay) {

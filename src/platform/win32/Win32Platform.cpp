@@ -27,6 +27,12 @@ std::string CommandLineTail(int /*argc*/, const char* const* /*argv*/) {
     return line ? WindowsCommandTail(line) : std::string();
 }
 
+std::vector<std::string> CommandLineFiles(int argc, const char* const* argv) {
+    std::string tail = CommandLineTail(argc, argv);
+    if (tail.empty()) return {};
+    return {std::move(tail)};
+}
+
 LockKeyLamps QueryLockKeyLamps(void* /*nativeDisplay*/) {
     // The low bit of GetKeyState is the toggle state the keyboard lamp shows.
     auto lamp = [](int key) { return (GetKeyState(key) & 1) ? KeyLamp::On : KeyLamp::Off; };

@@ -1,6 +1,7 @@
 // The tab strip on screen: design places, colours from the model, mouse clicks in the platform's order.
 #include "documents/qt/MultiTabWidget.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -51,8 +52,8 @@ TEST_F(StripWidget, LabelsAndBarSitAtTheirDesignPlaces) {
     EXPECT_EQ(strip.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 
     const QLabel* label = strip.Label(0);
-    EXPECT_TRUE(label->font().bold());
-    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 6.75);
+    // The interface's font, not a tiny bold serif.
+    EXPECT_EQ(label->font(), QApplication::font(label));
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
     EXPECT_EQ(label->frameShape(), QFrame::Box);
     EXPECT_FALSE(label->isEnabled()); // empty at start

@@ -4,6 +4,7 @@
 #include "../../documents/DocumentFakes.h"
 #include "../ScriptedPrompts.h"
 #include "documents/FileManagment.h"
+#include "documents/qt/DisplayName.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/Rtf.h"
 #include "editor/qt/POLSyntaxWidget.h"
@@ -15,15 +16,22 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -54,16 +62,20 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
+    // Scripted questions, the real disk, and the window's settings in the test's folder.
+    DocumentUi Ui() { return DocumentUi{&dialogs, &prompts, nullptr, Path("Quillmark.ini")}; }
+
     std::unique_ptr<FormMain> MakeForm() {
-        auto f = std::make_unique<FormMain>(DocumentUi{&dialogs, &prompts});
+        auto f = std::make_unique<FormMain>(Ui());
         // Export reads the settings from here, not from beside the test program.
         f->Documents().configPath = Path("Config.cfg");
         f->Documents().functionsPath = Path("Functions.lst");
         return f;
     }
 
+    // The name's bytes as they are: a name need not be UTF-8.
     std::string Path(const std::string& name) const {
-        return QDir::toNativeSeparators(dir.filePath(QString::fromStdString(name))).toStdString();
+        return QDir::toNativeSeparators(dir.path()).toStdString() + char(QDir::separator().unicode()) + name;
     }
     std::string Make(const std::string& name, const std::string& bytes) const {
         const std::string path = Path(name);
@@ -149,7 +161,8 @@ TEST_F(DocumentCommandsTest, OpenShowsTheFileColouredWithTheCaretAtTheEnd) {
     EXPECT_EQ(Box().ColorRange(17, 5), std::vector<Colour>(5, reserved)); // endif
     EXPECT_EQ(Box().ColorRange(3, 1), std::vector<Colour>{Editor().vocab().RGB_NORMAL});
     // The store now holds the coloured form of what is shown.
-    EXPECT_EQ(Store().LoadFile(1), Editor().GetRTFtext());
+    // The editor holds the shown document; the store keeps no second copy.
+    EXPECT_EQ(Store().LoadFile(1), "");
 
     EXPECT_EQ(Store().max(), 1);
     EXPECT_EQ(Tabs().GetTab(), 1);
@@ -199,7 +212,7 @@ TEST_F(DocumentCommandsTest, ClickingATabStoresTheOutgoingEditsAndShowsTheOther)
 
 TEST_F(DocumentCommandsTest, TheCommandLineFileOpensAtStartUp) {
     const std::string path = Make("my scripts.src", "while y\nendwhile\n");
-    FormMain started(DocumentUi{&dialogs, &prompts});
+    FormMain started(Ui());
     started.SetCommandLine(path);
     started.Load();
     EXPECT_TRUE(started.EditorWidget()->syntax().Enabled());
@@ -210,15 +223,30 @@ TEST_F(DocumentCommandsTest, TheCommandLineFileOpensAtStartUp) {
               std::vector<Colour>(5, started.EditorWidget()->syntax().vocab().RGB_RESERVED));
     EXPECT_TRUE(dialogs.calls.empty());
 
-    // One that cannot be read says so and leaves the window without a document.
-    FormMain failed(DocumentUi{&dialogs, &prompts});
+    // One that cannot be read says why in status panel 1, with no message box
+    // before the window is shown, and leaves the window without a document.
+    FormMain failed(Ui());
     const std::string bad = Make("plain.txt", "") + "/x.src";
     failed.SetCommandLine(bad);
     failed.Load();
-    ASSERT_EQ(prompts.errors.size(), 1u);
-    EXPECT_NE(prompts.errors[0].find(bad), std::string::npos) << prompts.errors[0];
+    EXPECT_TRUE(prompts.errors.empty());
+    const std::string panel = failed.StatusPanels()->Panel(1)->text().toStdString();
+    EXPECT_EQ(panel.rfind("Cannot ", 0), 0u) << panel;
+    EXPECT_NE(panel.find(bad), std::string::npos) << panel;
     EXPECT_FALSE(failed.EditorWidget()->syntax().Enabled());
     EXPECT_EQ(failed.Store().max(), 0);
+    // Later failures are messages again.
+    failed.Documents().OpenPath(bad, "");
+    EXPECT_EQ(prompts.errors.size(), 1u);
+
+    // The files the platform found on the command line open each in order.
+    const std::string a = Make("a.src", "alpha\n"), b = Make("b.src", "beta\n");
+    FormMain several(Ui());
+    several.SetCommandLine(a + " " + b);
+    several.SetCommandLineFiles({a, b});
+    several.Load();
+    EXPECT_EQ(several.TabStripWidget()->Model().Captions(), (std::vector<std::string>{"a.src", "b.src"}));
+    EXPECT_EQ(several.StatusPanels()->Panel(1)->text().toStdString(), b);
 }
 
 TEST_F(DocumentCommandsTest, ClosingTheWindowAsksForEachChangedDocument) {
@@ -372,6 +400,111 @@ TEST_F(DocumentCommandsTest, WithNoDocumentTheDocumentCommandsAreDisabledAndDoNo
     expectEnabled(false);
     New();
     expectEnabled(true);
+}
+
+TEST_F(DocumentCommandsTest, CloseKeysAndAMiddleClickCloseTheDocument) {
+    EXPECT_EQ(form->mnuFileDelete->statusTip(), QStringLiteral("Close the current document"));
+    OpenNew("a.src", "alpha\n");
+    OpenNew("b.src", "beta\n");
+    OpenNew("c.src", "gamma\n");
+    QTest::keyClick(&Box(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src", "b.src"}));
+    Type("x"); // changed: the key takes the closing command's path, question included
+    QTest::keyClick(&Box(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"b.src"});
+    EXPECT_EQ(Store().max(), 2);
+    // A middle click closes the tab it is on, shown or not.
+    ClickTab(1);
+    QTest::mouseClick(form->TabStripWidget()->Label(0), Qt::MiddleButton);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"b.src*"});
+}
+
+TEST_F(DocumentCommandsTest, CtrlTabAndCtrlPageKeysSwitchDocuments) {
+    for (int i = 0; i < 7; ++i)
+        OpenNew("f" + std::to_string(i) + ".src", "text " + std::to_string(i));
+    MultiTabWidget& strip = *form->TabStripWidget();
+    QTest::keyClick(&Box(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Tabs().GetTab(), 1);
+    EXPECT_EQ(strip.ScrollBar()->value(), 0);
+    EXPECT_EQ(Box().Text(), "text 0"); // no tab typed
+    QTest::keyClick(&Box(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Tabs().GetTab(), 2);
+    QTest::keyClick(&Box(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&Box(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Tabs().GetTab(), 7);
+    EXPECT_EQ(strip.ScrollBar()->value(), 1);
+    EXPECT_EQ(strip.Label(0)->text(), "f6.src");
+    EXPECT_EQ(Panel1(), Path("f6.src"));
+}
+
+TEST_F(DocumentCommandsTest, TabsShowTheFullPathAndNamesThatAreNoUtf8) {
+    const std::string a = OpenNew("caf\xe9.src", "x\n");
+    EXPECT_EQ(form->TabStripWidget()->Label(0)->toolTip(), DisplayName(a));
+    EXPECT_EQ(form->TabStripWidget()->Label(0)->text(), QString::fromUtf8("caf\xc3\xa9.src"));
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Quillmark v1.0.0 Beta 2 - caf\xc3\xa9.src"));
+    // The name is kept as the system's bytes: saving writes the same file.
+    Type("y");
+    form->mnuFileSave->trigger();
+    EXPECT_EQ(ReadAll(a), "x\ny");
+    int scripts = 0; // Qt's own listing leaves such a name out
+    for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+        scripts += e.path().extension() == ".src";
+    EXPECT_EQ(scripts, 1);
+}
+
+TEST_F(DocumentCommandsTest, RecentFilesKeepTheLastOpenedBetweenRuns) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    const std::string b = OpenNew("b.src", "beta\n");
+    const auto listed = [](FormMain& f) {
+        emit f.mnuFileRecent->aboutToShow();
+        std::vector<std::pair<std::string, bool>> items;
+        for (QAction* item : f.mnuFileRecent->actions())
+            items.emplace_back(item->text().toStdString(), item->isEnabled());
+        return items;
+    };
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(listed(*form), (Items{{"&1 " + b, true}, {"&2 " + a, true}}));
+
+    auto next = MakeForm(); // the next run
+    EXPECT_EQ(listed(*next), (Items{{"&1 " + b, true}, {"&2 " + a, true}}));
+    std::remove(a.c_str());
+    EXPECT_EQ(listed(*next), (Items{{"&1 " + b, true}, {"&2 " + a, false}}));
+    next->mnuFileRecent->actions()[0]->trigger();
+    EXPECT_EQ(next->Store().max(), 1);
+    EXPECT_EQ(next->Store().LoadPathFile(1), b);
+    // Gone by the time it is chosen: it leaves the list.
+    std::remove(b.c_str());
+    next->mnuFileRecent->actions()[0]->trigger();
+    EXPECT_EQ(listed(*next), (Items{{"&1 " + a, false}}));
+}
+
+TEST_F(DocumentCommandsTest, FilesDroppedOnTheWindowOrTheEditorOpenEach) {
+    const std::string a = Make("a.src", "alpha\n"), b = Make("b.src", "beta\n"), c = Make("c.src", "gamma\n");
+    const auto drop = [](QWidget* target, const std::vector<std::string>& paths) {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data->setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+        delete data;
+    };
+    drop(form.get(), {a, b});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src", "b.src"}));
+    drop(Box().viewport(), {c});
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src", "b.src", "c.src"}));
+    EXPECT_EQ(Box().Text(), "gamma\r\n"); // opened, not pasted as text
+}
+
+TEST_F(DocumentCommandsTest, DialogsStartInTheShownDocumentsFolderElseHome) {
+    EXPECT_EQ(form->DialogFolder(), QDir::homePath().toStdString());
+    QDir(dir.path()).mkdir("sub");
+    OpenNew("sub/x.src", "x\n");
+    EXPECT_EQ(form->DialogFolder(), Path("sub"));
 }
 
 } // namespace

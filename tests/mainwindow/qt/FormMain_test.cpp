@@ -50,8 +50,11 @@ const MenuEntry Menus[] = {
     {"mnuFile", "mnuFileExportHtml", "Export as HTML...", ""},
     {"mnuFile", "mnuFileExportRtf", "Export as RTF...", ""},
     {"mnuFile", "mnuFileSep2", "-", ""},
-    {"mnuFile", "mnuFileDelete", "Delete", ""},
+    {"mnuFile", "mnuFileDelete", "Delete", "Ctrl+W"},
     {"mnuFile", "mnuFileSep3", "-", ""},
+    // An addition to the designed menus.
+    {"mnuFile", "mnuFileRecent", "Recent Files", ""},
+    {"mnuFile", "mnuFileSep4", "-", ""},
     {"mnuFile", "mnuFileExit", "Exit", "Ctrl+E"},
     {"", "mnuEdit", "&Edit", ""},
     {"mnuEdit", "mnuEditCopy", "Copy", ""},
@@ -325,7 +328,8 @@ TEST(FormMain, CtrlEAndCtrlQExit) {
 TEST(FormMain, TheFilePanelStartsInTheLastFolderAndOpensWhatIsDoubleClicked) {
     test::TempDir dir;
     test::WriteBytes(dir / "start.src", "program start()\r\nendprogram\r\n");
-    FormMain form;
+    // The recent files it opens go to the test's folder, not beside the program.
+    FormMain form(DocumentUi{nullptr, nullptr, nullptr, dir / "Quillmark.ini"});
     form.ReadLastDir = [&] { return "  " + dir.path().string() + "  "; };
     std::vector<std::string> stored;
     form.StoreLastDir = [&](const std::string& folder) { stored.push_back(folder); };

@@ -1,0 +1,130 @@
+// The whole program as a user starts it with a script on its command line: its resident memory.
+#include "EditorBenchSupport.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace qm::bench;
+
+// A /proc/<pid>/status figure in bytes (VmHWM, VmRSS), 0 when it is not there.
+double StatusBytes(pid_t pid, const char* key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::strlen(key))) * 1024.0;
+    return 0;
+}
+
+// The CPU time the process has used, in clock ticks.
+long long CpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t close = all.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(all.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i)
+        fields >> skip; // state .. cmajflt
+    long long user = 0, system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+struct Run {
+    double peak = 0, resident = 0, seconds = 0;
+    bool ok = false;
+};
+
+// Starts the program on the offscreen platform, waits until it has used no
+// CPU for a second (start-up, the open and its colouring are done), reads its
+// peak and current resident set, and ends it.
+Run RunProgram(const std::string& script) {
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child < 0) return run;
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (script.empty())
+            ::execl(QM_APP_PATH, QM_APP_PATH, static_cast<char*>(nullptr));
+        else
+            ::execl(QM_APP_PATH, QM_APP_PATH, script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    long long last = -1;
+    auto quietSince = std::chrono::steady_clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return run; // it ended by itself
+        const long long ticks = CpuTicks(child);
+        const auto now = std::chrono::steady_clock::now();
+        if (ticks != last) {
+            last = ticks;
+            quietSince = now;
+            run.seconds = std::chrono::duration<double>(now - start).count();
+        } else if (now - quietSince > std::chrono::seconds(1) && now - start > std::chrono::seconds(2)) {
+            break;
+        }
+        if (now - start > std::chrono::seconds(120)) break;
+    }
+    run.peak = StatusBytes(child, "VmHWM:");
+    run.resident = StatusBytes(child, "VmRSS:");
+    run.ok = run.peak > 0;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return run;
+}
+
+// Peak and settled resident memory of the whole program: with no document
+// (arg 0) and with a script of that size opened from the command line.
+// times_file is the memory the script added, settled, over its size.
+void BM_ProgramMemory(benchmark::State& state) {
+    const std::size_t size = std::size_t(state.range(0));
+    state.SetLabel(size ? SizeLabel(state.range(0)) : "no document");
+    static QTemporaryDir dir;
+    std::string path;
+    if (size) {
+        path = dir.filePath(QStringLiteral("script.src")).toStdString();
+        std::ofstream(path, std::ios::binary) << Script(size);
+    }
+    static Run empty;
+    Run run;
+    for (auto _ : state) {
+        if (empty.peak == 0) empty = RunProgram("");
+        run = RunProgram(path);
+        state.SetIterationTime(run.seconds);
+    }
+    if (!run.ok) {
+        state.SkipWithError("the program did not run (no /proc, or it ended by itself)");
+        return;
+    }
+    state.counters["peak_MB"] = run.peak / double(MB);
+    state.counters["resident_MB"] = run.resident / double(MB);
+    state.counters["empty_MB"] = empty.resident / double(MB);
+    if (size) {
+        state.counters["times_file"] = (run.resident - empty.resident) / double(size);
+        state.counters["peak_times_file"] = (run.peak - empty.peak) / double(size);
+    }
+}
+BENCHMARK(BM_ProgramMemory)
+    ->Name("Program/Memory")
+    ->Arg(0)
+    ->Arg(10 * MB)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
