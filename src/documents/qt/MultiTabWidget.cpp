@@ -6,6 +6,7 @@
 #include "base/Twips.h"
 #include "documents/qt/DisplayName.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -87,7 +88,10 @@ MultiTabWidget::MultiTabWidget(QWidget* parent) : QWidget(parent) {
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setLineWidth(1);
         label->setAlignment(Qt::AlignCenter);
-        // The interface's own font: the captions are file names to read.
+        // The interface's own font, not the window's: the captions are file names to read.
+        QFont font = QApplication::font(label);
+        font.setResolveMask(QFont::AllPropertiesResolved);
+        label->setFont(font);
         label->setAutoFillBackground(true);
         labels_[static_cast<std::size_t>(i)] = label;
     }

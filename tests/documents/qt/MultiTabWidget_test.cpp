@@ -52,8 +52,13 @@ TEST_F(StripWidget, LabelsAndBarSitAtTheirDesignPlaces) {
     EXPECT_EQ(strip.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 
     const QLabel* label = strip.Label(0);
-    // The interface's font, not a tiny bold serif.
+    // The interface's font, not a tiny bold serif, nor the font of the window
+    // the strip sits in.
     EXPECT_EQ(label->font(), QApplication::font(label));
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    MultiTabWidget inWindow(&window);
+    EXPECT_EQ(inWindow.Label(0)->font(), QApplication::font(inWindow.Label(0)));
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
     EXPECT_EQ(label->frameShape(), QFrame::Box);
     EXPECT_FALSE(label->isEnabled()); // empty at start
