@@ -474,6 +474,7 @@ std::string FormMain::DialogFolder() const {
         const std::string folder = platform::FolderOfPath(store_->LoadPathFile(shown));
         if (!folder.empty() && platform::FileExists(folder)) return folder;
     }
+    if (filePanel_ && !filePanel_->Browser().GetDir().empty()) return filePanel_->Browser().GetDir();
     return ToLocalPath(QDir::homePath());
 }
 

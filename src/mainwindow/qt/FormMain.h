@@ -115,7 +115,7 @@ public:
     void UseSettings(const SettingsUi& ui);
 
     // Where the open and save dialogs start: the shown document's folder, else
-    // the home folder.
+    // the file panel's, else the home folder.
     std::string DialogFolder() const;
 
     // The menu items, named as the commands address them. mnuTextBoxMenu is not in

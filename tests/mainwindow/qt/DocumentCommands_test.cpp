@@ -5,6 +5,7 @@
 #include "../ScriptedPrompts.h"
 #include "documents/FileManagment.h"
 #include "documents/qt/DisplayName.h"
+#include "documents/qt/FileBrowserWidget.h"
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/Rtf.h"
 #include "editor/qt/POLSyntaxWidget.h"
@@ -500,8 +501,10 @@ TEST_F(DocumentCommandsTest, FilesDroppedOnTheWindowOrTheEditorOpenEach) {
     EXPECT_EQ(Box().Text(), "gamma\r\n"); // opened, not pasted as text
 }
 
-TEST_F(DocumentCommandsTest, DialogsStartInTheShownDocumentsFolderElseHome) {
-    EXPECT_EQ(form->DialogFolder(), QDir::homePath().toStdString());
+TEST_F(DocumentCommandsTest, DialogsStartInTheShownDocumentsFolderElseThePanelsElseHome) {
+    QDir(dir.path()).mkdir("panel");
+    form->FilePanel()->Browser().SetDir(Path("panel"));
+    EXPECT_EQ(form->DialogFolder(), Path("panel"));
     QDir(dir.path()).mkdir("sub");
     OpenNew("sub/x.src", "x\n");
     EXPECT_EQ(form->DialogFolder(), Path("sub"));
