@@ -177,6 +177,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
         ui.dialogs = dialogs.get();
         ownDialogs_ = std::move(dialogs);
     }
+    ownSettingsPath_ = !ui.settingsPath.empty();
     settingsPath_ =
         ui.settingsPath.empty() ? platform::LocateProgramFile("Quillmark.ini").writePath : ui.settingsPath;
     if (!ui.prompts) {

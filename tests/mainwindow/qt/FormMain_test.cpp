@@ -118,8 +118,9 @@ TEST(FormMain, EveryMenuItemHasItsNameCaptionAndShortcut) {
             EXPECT_EQ(item->text().toStdString(), entry.caption);
         }
         EXPECT_EQ(item->shortcut(), QKeySequence(QString::fromLatin1(entry.shortcut)));
-        // Every menu's items stand in the designed order.
-        if (QMenu* menu = item->menu()) {
+        // Every menu's items stand in the designed order; Recent Files lists the
+        // user's own files.
+        if (QMenu* menu = item->menu(); menu && menu != form.mnuFileRecent) {
             EXPECT_EQ(ActionNames(menu->actions()), ExpectedChildren(entry.name));
         }
     }

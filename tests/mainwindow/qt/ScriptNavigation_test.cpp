@@ -28,7 +28,8 @@ namespace {
 
 class Navigation : public ::testing::Test {
 protected:
-    Navigation() : form(DocumentUi{&dialogs, nullptr}) {
+    // The recent files it opens go to the test's folder, not beside the program.
+    Navigation() : form(DocumentUi{&dialogs, nullptr, nullptr, dir / "Quillmark.ini"}) {
         std::filesystem::create_directories(dir.path() / "pol" / "scripts" / "include");
         test::WriteBytes(dir / "pol/scripts/include/client.inc", "const X := 1;\r\n");
         test::WriteBytes(dir / "pol/ecompile.cfg", "IncludeDirectory=" + (dir / "pol/scripts") + "\r\n");
