@@ -3,6 +3,7 @@
 #include "editor/Rtf.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace qm {
 
@@ -10,7 +11,40 @@ namespace {
 std::int32_t Clamp(std::int32_t v, std::int32_t lo, std::int32_t hi) {
     return std::max(lo, std::min(v, hi));
 }
+// A document while another is shown: its bytes and colours, kept as they were.
+class Detached final : public LiveDocument {
+public:
+    Detached(const HeadlessTextBox* owner, std::string text, std::vector<Colour> colours)
+        : owner(owner), text(std::move(text)), colours(std::move(colours)) {}
+    std::string Text() const override { return text; }
+    std::string TextRTF() const override { return WriteRtf(text, colours); }
+
+    const HeadlessTextBox* owner;
+    std::string text;
+    std::vector<Colour> colours;
+    bool taken = false;
+};
+
 } // namespace
+
+std::unique_ptr<LiveDocument> HeadlessTextBox::DetachDocument() {
+    auto detached = std::make_unique<Detached>(this, std::move(text_), std::move(colours_));
+    text_.clear();
+    colours_.clear();
+    selStart_ = 0;
+    selLength_ = 0;
+    lineCount_ = -1;
+    return detached;
+}
+
+void HeadlessTextBox::AttachDocument(std::unique_ptr<LiveDocument> document) {
+    auto* detached = dynamic_cast<Detached*>(document.get());
+    if (!detached || detached->owner != this)
+        throw std::invalid_argument("The document was not detached from this editor box.");
+    if (detached->taken) throw std::invalid_argument("The document has been attached already.");
+    detached->taken = true;
+    ReplaceAll(std::move(detached->text), std::move(detached->colours));
+}
 
 Colour InsertColour(const std::vector<Colour>& colours, std::int32_t start, std::int32_t length) {
     if (length > 0 && std::size_t(start) < colours.size()) return colours[std::size_t(start)];

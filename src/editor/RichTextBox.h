@@ -3,9 +3,11 @@
 
 #include "base/Colour.h"
 #include "base/Event.h"
+#include "base/LiveDocument.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,16 @@ public:
     virtual void SetFocus() = 0;
     // Repaint now.
     virtual void Refresh() = 0;
+
+    // Switching documents without rebuilding them. DetachDocument hands out the
+    // shown document (text, colours, undo history) and leaves the box holding
+    // an empty text; no Change is raised, since a load or an attach follows.
+    // AttachDocument shows a document this box detached, in place of whatever
+    // it holds, exactly as SetTextRTF of its rich text would show it: caret at
+    // 0, nothing selected, Change raised. A handle from another box throws
+    // std::invalid_argument and changes nothing.
+    virtual std::unique_ptr<LiveDocument> DetachDocument() = 0;
+    virtual void AttachDocument(std::unique_ptr<LiveDocument> document) = 0;
 
     // Window-level effects.
     virtual void SetRedraw(bool on) = 0;

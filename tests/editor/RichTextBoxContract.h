@@ -2,12 +2,14 @@
 #pragma once
 
 #include "editor/RichTextBox.h"
+#include "editor/Rtf.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,45 @@ TEST_P(RichTextBoxContract, PaintRangeColoursWhatTheSelectionCallsWouldClampTo) 
     EXPECT_EQ(box->ColorRange(0, 10), (std::vector<Colour>{Green, Red, Red, Red, Red, 0, 0, 0, 0, Blue}));
     EXPECT_EQ(box->Text(), "ab\r\ncd\r\nef");
     EXPECT_EQ(changes, 0) << "colouring is no change of the text";
+}
+
+TEST_P(RichTextBoxContract, ADetachedDocumentComesBackAsItsRichTextWouldLoad) {
+    Load("if x\r\nend");
+    Paint(0, 2, Red);
+    Paint(6, 3, Blue);
+    Select(7, 1);
+    std::unique_ptr<LiveDocument> doc = box->DetachDocument();
+    EXPECT_EQ(box->Text(), "");
+    EXPECT_EQ(box->TextLength(), 0);
+    EXPECT_EQ(box->LineCount(), 1);
+    EXPECT_EQ(changes, 0) << "an attach or a load follows, and tells";
+    EXPECT_EQ(doc->Text(), "if x\r\nend");
+    const std::vector<Colour> colours = {Red, Red, 0, 0, 0, 0, Blue, Blue, Blue};
+    EXPECT_EQ(doc->TextRTF(), WriteRtf("if x\r\nend", colours));
+
+    box->SetText("another\r\ntext");
+    changes = 0;
+    box->AttachDocument(std::move(doc));
+    EXPECT_EQ(box->Text(), "if x\r\nend");
+    EXPECT_EQ(box->ColorRange(0, 9), colours);
+    EXPECT_EQ(box->SelStart(), 0);
+    EXPECT_EQ(box->SelLength(), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box->LineEndOf(8), 9);
+    box->SetSelStart(9);
+    box->SetSelText("if");
+    EXPECT_EQ(box->Text(), "if x\r\nendif");
+    EXPECT_EQ(box->ColorRange(9, 2), std::vector<Colour>(2, Blue)) << "edited as any text";
+}
+
+TEST_P(RichTextBoxContract, ADocumentOfAnotherBoxIsRefused) {
+    std::unique_ptr<RichTextBox> other = GetParam().make();
+    other->SetText("theirs");
+    std::unique_ptr<LiveDocument> doc = other->DetachDocument();
+    Load("ours");
+    EXPECT_THROW(box->AttachDocument(std::move(doc)), std::invalid_argument);
+    EXPECT_EQ(box->Text(), "ours");
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_P(RichTextBoxContract, ColoursSurviveTheRtfRoundTrip) {

@@ -26,8 +26,25 @@ void QtGutterBox::TextEdited() {
     const std::string all = model_.Text();
     for (std::size_t i = all.find("\r\n"); i != std::string::npos; i = all.find("\r\n", i + 2))
         lineStarts_.push_back(std::int32_t(i) + 2);
-    if (redraw_) update();
+    Changed();
     RaiseChange();
+}
+
+void QtGutterBox::Changed() {
+    stale_ = true;
+    if (redraw_) update();
+}
+
+std::unique_ptr<LiveDocument> QtGutterBox::DetachDocument() {
+    std::unique_ptr<LiveDocument> detached = model_.DetachDocument();
+    lineStarts_.assign(1, 0);
+    Changed();
+    return detached;
+}
+
+void QtGutterBox::AttachDocument(std::unique_ptr<LiveDocument> document) {
+    model_.AttachDocument(std::move(document));
+    TextEdited();
 }
 
 void QtGutterBox::SetText(std::string_view text) {
@@ -47,27 +64,30 @@ void QtGutterBox::SetSelText(std::string_view text) {
 
 void QtGutterBox::SetSelColor(Colour colour) {
     model_.SetSelColor(colour);
-    if (redraw_) update();
+    Changed();
 }
 
+// The timer switches painting off and on and refreshes the numbers every tick;
+// the screen shows them already unless something changed since the last paint.
 void QtGutterBox::Refresh() {
-    if (redraw_) update();
+    if (redraw_ && stale_) update();
 }
 
 void QtGutterBox::SetRedraw(bool on) {
     if (on == redraw_) return;
     redraw_ = on;
-    if (on) update();
+    if (on && stale_) update();
 }
 
 void QtGutterBox::SetVScrollInfo(const ScrollInfo& info) {
+    if (info.nPos != scroll_.nPos) Changed();
     scroll_ = info;
 }
 
 void QtGutterBox::ScrollTo(std::int32_t pos) {
     if (pos == scroll_.nPos) return;
     scroll_.nPos = pos;
-    if (redraw_) update();
+    Changed();
 }
 
 void QtGutterBox::PostVScroll(std::int32_t pos) {
@@ -94,8 +114,12 @@ int QtGutterBox::LineTop(std::int32_t k) const {
 }
 
 void QtGutterBox::paintEvent(QPaintEvent* event) {
-    if (!redraw_) return;
+    if (!redraw_) {
+        stale_ = true; // drawn when painting comes on
+        return;
+    }
     ++paints_;
+    stale_ = false;
     QPainter p(this);
     // The control gives the gutter the 3-D face colour as its base.
     p.fillRect(event->rect(), palette().color(QPalette::Base));

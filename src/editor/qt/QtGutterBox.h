@@ -42,6 +42,9 @@ public:
     // The gutter never takes the focus.
     void SetFocus() override {}
     void Refresh() override;
+    // The numbers have no documents to switch; these keep the contract all the same.
+    std::unique_ptr<LiveDocument> DetachDocument() override;
+    void AttachDocument(std::unique_ptr<LiveDocument> document) override;
 
     void SetRedraw(bool on) override;
     void PostVScroll(std::int32_t pos) override;
@@ -78,12 +81,16 @@ protected:
 private:
     // Line starts rebuilt, the change shown and raised.
     void TextEdited();
+    // What the gutter shows changed: painted now, or when painting comes on.
+    void Changed();
 
     const QtRichTextBox& lines_;
     HeadlessTextBox model_;
     std::vector<std::int32_t> lineStarts_{0};
     ScrollInfo scroll_;
     bool redraw_ = true;
+    // Something changed since the last paint.
+    bool stale_ = true;
     int paints_ = 0;
 };
 

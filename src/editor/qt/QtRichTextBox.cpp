@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 
 #include <QGuiApplication>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
+#include <utility>
 
 namespace qm {
 
@@ -21,7 +24,36 @@ namespace {
 // Texts above this size are worth handing the memory of their loading back.
 constexpr qsizetype kLargeText = 1 << 20;
 
+// Wider than any box: a view this wide never has to lay a document out again.
+constexpr int kRegistrarWidth = 1 << 15;
+
+std::string TextOf(const QTextDocument& document) {
+    std::string out;
+    for (QTextBlock b = document.firstBlock(); b.isValid(); b = b.next()) {
+        AppendBytes(b.text(), out);
+        if (b.next().isValid()) out += "\r\n";
+    }
+    return out;
+}
+
 } // namespace
+
+// A document while another is shown: everything it is made of, kept as it was.
+class QtRichTextBox::Detached final : public LiveDocument {
+public:
+    Detached(const QtRichTextBox* owner, std::unique_ptr<Parts> parts)
+        : owner_(owner), parts_(std::move(parts)) {}
+    std::string Text() const override { return TextOf(*parts_->document); }
+    std::string TextRTF() const override {
+        return WriteRtf(Text(), parts_->colours.Range(0, parts_->colours.Size()));
+    }
+    const QtRichTextBox* Owner() const { return owner_; }
+    std::unique_ptr<Parts> Take() { return std::move(parts_); }
+
+private:
+    const QtRichTextBox* owner_;
+    std::unique_ptr<Parts> parts_;
+};
 
 QtRichTextBox::QtRichTextBox(QWidget* parent) : WidgetBox(parent) {
     // A gutter numbers lines level with this box, so a line must stay one row.
@@ -35,25 +67,65 @@ QtRichTextBox::QtRichTextBox(QWidget* parent) : WidgetBox(parent) {
         pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
     setPalette(pal);
     keyPlatform_ = KeyPlatformOf(QGuiApplication::platformName());
-    connect(document(), &QTextDocument::contentsChange, this, &QtRichTextBox::OnContentsChange);
-    connect(document(), &QTextDocument::contentsChanged, this, &QtRichTextBox::OnContentsChanged);
+    Show(NewParts());
 }
 
 QtRichTextBox::~QtRichTextBox() {
-    // The document outlives this part of the object; its last signals must not reach it.
+    // The document goes before the widget, which must neither signal this part
+    // of the object nor look at the document last.
     disconnect(document(), nullptr, this, nullptr);
+    setDocument(nullptr);
+}
+
+std::unique_ptr<QtRichTextBox::Parts> QtRichTextBox::NewParts() const {
+    auto parts = std::make_unique<Parts>();
+    parts->document = std::make_unique<QTextDocument>();
+    parts->document->setDocumentLayout(new QPlainTextDocumentLayout(parts->document.get()));
+    parts->document->setDefaultFont(font());
+    parts->registrar = std::make_unique<QPlainTextEdit>();
+    parts->registrar->setLineWrapMode(QPlainTextEdit::NoWrap);
+    parts->registrar->viewport()->resize(kRegistrarWidth, 1);
+    parts->registrar->setDocument(parts->document.get());
+    return parts;
+}
+
+std::unique_ptr<QtRichTextBox::Parts> QtRichTextBox::Show(std::unique_ptr<Parts> parts) {
+    if (parts_) disconnect(document(), nullptr, this, nullptr);
+    std::swap(parts_, parts);
+    if (parts_->document->defaultFont() != font()) parts_->document->setDefaultFont(font());
+    setDocument(parts_->document.get());
+    connect(document(), &QTextDocument::contentsChange, this, &QtRichTextBox::OnContentsChange);
+    connect(document(), &QTextDocument::contentsChanged, this, &QtRichTextBox::OnContentsChanged);
+    cacheValid_ = false;
+    held_.reset(); // the widget put its caret at 0
+    verticalScrollBar()->setValue(0);
+    if (redraw_) viewport()->update();
+    return parts;
+}
+
+std::unique_ptr<LiveDocument> QtRichTextBox::DetachDocument() {
+    std::unique_ptr<Parts> shown = Show(NewParts());
+    std::swap(shown->colours, colours_); // the box's are the empty document's now
+    return std::make_unique<Detached>(this, std::move(shown));
+}
+
+void QtRichTextBox::AttachDocument(std::unique_ptr<LiveDocument> document) {
+    auto* detached = dynamic_cast<Detached*>(document.get());
+    if (!detached || detached->Owner() != this)
+        throw std::invalid_argument("The document was not detached from this editor box.");
+    std::unique_ptr<Parts> incoming = detached->Take();
+    if (!incoming) throw std::invalid_argument("The document has been attached already.");
+    std::swap(incoming->colours, colours_);
+    std::unique_ptr<Parts> old = Show(std::move(incoming));
+    // The colours swapped out belong to the document just replaced, which goes now.
+    old.reset();
+    RaiseChange();
 }
 
 // ---- text ----
 
 std::string QtRichTextBox::Text() const {
-    std::string out;
-    out.reserve(std::size_t(TextLength()));
-    for (QTextBlock b = document()->firstBlock(); b.isValid(); b = b.next()) {
-        AppendBytes(b.text(), out);
-        if (b.next().isValid()) out += "\r\n";
-    }
-    return out;
+    return TextOf(*document());
 }
 
 std::string QtRichTextBox::TextRange(std::int32_t start, std::int32_t length) const {

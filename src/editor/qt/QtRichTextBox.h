@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -48,8 +49,15 @@ namespace qm {
 // rich edit control counts them; the widget itself scrolls by whole lines, so
 // a position is rounded to the nearest line top.
 //
-// The document belongs to the box: replacing it with setDocument() or
-// setting char formats on it is not supported.
+// Each document the box holds is a QTextDocument with a colour model of its
+// own; DetachDocument and AttachDocument swap them in and out whole, undo
+// history included, as QScintilla swaps a document pointer. QPlainTextEdit
+// lays out every block of a document it is given (and again whenever it grows
+// wider than before), which for a long script costs more than the text itself:
+// each document is first registered with a hidden view of its own, wider than
+// any screen, so that showing or resizing it lays out only what is painted.
+// The documents belong to the box: replacing them with setDocument() or
+// setting char formats on them is not supported.
 //
 // The box is the QPlainTextEdit rather than holding one: it is the widget the
 // host lays out, focuses and sends keys to, and what Scintilla's Qt widget
@@ -82,6 +90,9 @@ public:
 
     void SetFocus() override;
     void Refresh() override;
+
+    std::unique_ptr<LiveDocument> DetachDocument() override;
+    void AttachDocument(std::unique_ptr<LiveDocument> document) override;
 
     void SetRedraw(bool on) override;
     void PostVScroll(std::int32_t pos) override;
@@ -116,6 +127,8 @@ public:
     bool RedrawOn() const { return redraw_; }
     // Paint events the text area received; for the tests.
     int Paints() const { return paints_; }
+    // The area those paints covered, since the last call; for the tests.
+    QRegion TakePainted() { return std::exchange(painted_, QRegion()); }
 
 signals:
     // The Insert key switched between inserting and typing over.
@@ -131,6 +144,18 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    class Detached;
+    // What one document is made of. The view only registers the document (it
+    // is never shown) and goes before it.
+    struct Parts {
+        std::unique_ptr<QTextDocument> document;
+        std::unique_ptr<QPlainTextEdit> registrar;
+        ColourBuffer colours; // the box's own colours_ while shown
+    };
+    std::unique_ptr<Parts> NewParts() const;
+    // Shows parts in place of the document held now, which is returned.
+    std::unique_ptr<Parts> Show(std::unique_ptr<Parts> parts);
+
     struct Line {
         QTextBlock block;
         std::int32_t boxStart = 0;
@@ -183,6 +208,7 @@ private:
     // The part of the viewport that shows box positions from..to-1.
     QRegion VisibleRegionOf(std::int32_t from, std::int32_t to) const;
 
+    std::unique_ptr<Parts> parts_;
     ColourBuffer colours_;
     std::unordered_map<Colour, QTextCharFormat> formats_;
 
@@ -194,6 +220,7 @@ private:
     std::int32_t dirtyTo_ = 0;
     QRegion heldPaint_;
     int paints_ = 0;
+    QRegion painted_;
     // > 0 while SetText/SetTextRTF replace the document: the model is theirs.
     int replacing_ = 0;
     // > 0 while SetSelText edits: it raises Change itself when done.

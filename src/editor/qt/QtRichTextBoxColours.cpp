@@ -15,10 +15,6 @@ namespace qm {
 
 namespace {
 
-// Touched blocks up to this many get their formats at once; more (a paste of a
-// file, say) are left to the paint, which formats only what it shows.
-constexpr int kEagerBlocks = 32;
-
 // Lines longer than this get formats for the stretch in view only.
 constexpr std::int32_t kLongLine = 1024;
 
@@ -199,17 +195,10 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
 
     held_.reset(); // the edit moved the widget's cursor, which is the selection now
 
-    // The touched blocks carry formats for their old text, which the layout
-    // is about to use: the first and last get theirs now, and so do those in
-    // between unless there are many (they are new; the paint sees to them).
-    std::int32_t boxStart = first.position() + first.blockNumber();
-    const bool all = last.blockNumber() - first.blockNumber() < kEagerBlocks;
-    for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        if (all || b == first || b == last) b.layout()->setFormats(RangesOf(b, boxStart));
-        if (b == last) break;
-        boxStart += BoxSpan(b);
-    }
-    document()->markContentsDirty(first.position(), last.position() + last.length() - first.position());
+    // The touched blocks still carry the formats of their old text. Nothing
+    // is marked dirty here: inside Qt's contentsChange that would widen the
+    // change Qt lays out and repaints to whole lines, or the whole view. The
+    // paint gives the blocks it shows their formats first.
     if (editing_ == 0) {
         changePending_ = true;
         editFrom_ = from;
@@ -307,6 +296,7 @@ void QtRichTextBox::paintEvent(QPaintEvent* e) {
         return;
     }
     ++paints_;
+    painted_ += e->region();
     ApplyVisibleFormats();
     QPlainTextEdit::paintEvent(e);
 }

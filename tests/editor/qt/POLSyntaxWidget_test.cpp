@@ -77,6 +77,26 @@ TEST_F(POLSyntaxWidgetTest, TypingColoursAKeyword) {
     EXPECT_TRUE(w.RTB().RedrawOn());
 }
 
+TEST_F(POLSyntaxWidgetTest, AKeyRepaintsItsLineAndAnIdleEditorNothing) {
+    w.syntax().SetText(Lines(200));
+    w.syntax().SetPosition(w.RTB().LineStartOf(40 * 10));
+    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 201; }));
+    QTest::qWait(200);
+    w.RTB().TakePainted();
+
+    QTest::keyClicks(&w.RTB(), "x");
+    QTest::qWait(20);
+    const QRegion painted = w.RTB().TakePainted();
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_LE(painted.boundingRect().height(), 2 * w.RTB().LinePixels())
+        << "a key repaints its line, not the page";
+
+    const int gutterPaints = w.TextLines().Paints();
+    QTest::qWait(8 * qm::POLSyntax::ScrollInterval); // ticks that find nothing changed
+    EXPECT_LE(w.RTB().TakePainted().boundingRect().width(), 16) << "at most the caret blinks";
+    EXPECT_EQ(w.TextLines().Paints(), gutterPaints) << "the gutter repaints only what changed";
+}
+
 TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
     w.syntax().SetText(Lines(200));
     // The 60 ms tick builds the gutter.

@@ -319,6 +319,27 @@ TEST_F(QtBox, ColouringIsNoUndoStepAndNoChange) {
     EXPECT_EQ(box.ColorRange(0, box.TextLength()).size(), 18u);
 }
 
+TEST_F(QtBox, UndoHistorySurvivesASwitchOfDocuments) {
+    box.SetText("first");
+    box.SetSelStart(5);
+    box.SetSelText(" edit");
+    std::unique_ptr<LiveDocument> first = box.DetachDocument();
+    box.SetText("second");
+    box.SetSelStart(0);
+    box.SetSelText(">");
+    std::unique_ptr<LiveDocument> second = box.DetachDocument();
+
+    box.AttachDocument(std::move(first));
+    box.undo();
+    EXPECT_EQ(box.Text(), "first");
+    box.redo();
+    EXPECT_EQ(box.Text(), "first edit");
+    first = box.DetachDocument();
+    box.AttachDocument(std::move(second));
+    box.undo();
+    EXPECT_EQ(box.Text(), "second");
+}
+
 // ---- keys ----
 
 TEST_F(QtBox, TypingRaisesKeyDownKeyPressChangeAndKeyUpInTurn) {
