@@ -133,6 +133,7 @@ void FileManagment::ReloadFile(std::int32_t pos) {
     FileEntry fresh = entry;
     ReadInto(fresh, entry.Path);
     fresh.Changed = false;
+    fresh.Live.reset(); // the file's text is the content again
     entry = std::move(fresh);
 }
 
@@ -140,6 +141,16 @@ void FileManagment::SaveFile(std::int32_t pos, std::string RTFString) {
     FileEntry& entry = Slot(pos);
     entry.Content = std::move(RTFString);
     entry.ContentIsRtf = true;
+    entry.Live.reset();
+}
+
+std::string FileManagment::LoadFile(std::int32_t pos) const {
+    const FileEntry& entry = Files(pos);
+    return entry.Live ? entry.Live->TextRTF() : entry.Content;
+}
+
+void FileManagment::SetLive(std::int32_t pos, std::shared_ptr<LiveDocument> live) {
+    Slot(pos).Live = std::move(live);
 }
 
 void FileManagment::SetChanged(std::int32_t pos, bool changed) {

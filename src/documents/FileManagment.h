@@ -3,6 +3,7 @@
 
 #include "base/Event.h"
 #include "base/LineBreaks.h"
+#include "base/LiveDocument.h"
 #include "documents/DocumentDialogs.h"
 #include "platform/FileError.h"
 #include "platform/FileSystem.h"
@@ -35,6 +36,10 @@ struct FileEntry {
     // The file as it was when last read or written here, to notice another
     // program's change before a save overwrites it.
     FileStamp Disk;
+    // The document as the editor keeps it alive while it is open (text,
+    // colours, undo history). While set it is the document's content: Content
+    // is then what was stored last, and LoadFile asks this instead.
+    std::shared_ptr<LiveDocument> Live;
 };
 
 // Documents are numbered 1..max() by slot; slot 0 always exists, reads as empty
@@ -75,9 +80,13 @@ public:
     void ReloadFile(std::int32_t pos);
 
     const std::string& LoadPathFile(std::int32_t pos) const { return Files(pos).Path; }
-    const std::string& LoadFile(std::int32_t pos) const { return Files(pos).Content; }
-    // Sets Content in memory only; from then on it is rich text.
+    // Content; for a live document its rich text, written now.
+    std::string LoadFile(std::int32_t pos) const;
+    // Sets Content in memory only; from then on it is rich text, and no live
+    // document stands for it.
     void SaveFile(std::int32_t pos, std::string RTFString);
+    const std::shared_ptr<LiveDocument>& Live(std::int32_t pos) const { return Files(pos).Live; }
+    void SetLive(std::int32_t pos, std::shared_ptr<LiveDocument> live);
     // Drops document pos + 1 (a tab position); later documents move down one number.
     void DelFile(std::int32_t pos);
 

@@ -16,8 +16,17 @@ class Detached final : public LiveDocument {
 public:
     Detached(const HeadlessTextBox* owner, std::string text, std::vector<Colour> colours)
         : owner(owner), text(std::move(text)), colours(std::move(colours)) {}
-    std::string Text() const override { return text; }
-    std::string TextRTF() const override { return WriteRtf(text, colours); }
+    std::string Text() const override {
+        Check();
+        return text;
+    }
+    std::string TextRTF() const override {
+        Check();
+        return WriteRtf(text, colours);
+    }
+    void Check() const {
+        if (taken) throw std::logic_error("The document is shown in the editor.");
+    }
 
     const HeadlessTextBox* owner;
     std::string text;
@@ -27,8 +36,8 @@ public:
 
 } // namespace
 
-std::unique_ptr<LiveDocument> HeadlessTextBox::DetachDocument() {
-    auto detached = std::make_unique<Detached>(this, std::move(text_), std::move(colours_));
+std::shared_ptr<LiveDocument> HeadlessTextBox::DetachDocument() {
+    auto detached = std::make_shared<Detached>(this, std::move(text_), std::move(colours_));
     text_.clear();
     colours_.clear();
     selStart_ = 0;
@@ -37,7 +46,7 @@ std::unique_ptr<LiveDocument> HeadlessTextBox::DetachDocument() {
     return detached;
 }
 
-void HeadlessTextBox::AttachDocument(std::unique_ptr<LiveDocument> document) {
+void HeadlessTextBox::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
     auto* detached = dynamic_cast<Detached*>(document.get());
     if (!detached || detached->owner != this)
         throw std::invalid_argument("The document was not detached from this editor box.");

@@ -41,8 +41,8 @@ public:
     void SetHeight(std::int32_t twips) override { height_ = twips; }
     void SetFocus() override;
     void Refresh() override { ++paints_; }
-    std::unique_ptr<LiveDocument> DetachDocument() override;
-    void AttachDocument(std::unique_ptr<LiveDocument> document) override;
+    std::shared_ptr<LiveDocument> DetachDocument() override;
+    void AttachDocument(const std::shared_ptr<LiveDocument>& document) override;
 
     void SetRedraw(bool on) override;
     void PostVScroll(std::int32_t pos) override { posted_.push_back(pos); }

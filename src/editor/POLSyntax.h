@@ -12,6 +12,7 @@
 #include "editor/WordPopup.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,10 @@ public:
     std::string SelText() const;
     void SetSelText(std::string_view text);
     std::string GetRTFtext() const;
+    // Switching documents: the shown script leaves the control whole, or comes
+    // back as its rich text would load (RTB's DetachDocument and AttachDocument).
+    std::shared_ptr<LiveDocument> DetachDocument();
+    void AttachDocument(const std::shared_ptr<LiveDocument>& document);
     void SetRTFtext(std::string_view rtf);
     static bool IsLetter(std::string_view c);
 

@@ -106,6 +106,14 @@ void POLSyntax::SetRTFtext(std::string_view rtf) {
     rtb_.SetTextRTF(rtf);
 }
 
+std::shared_ptr<LiveDocument> POLSyntax::DetachDocument() {
+    return rtb_.DetachDocument();
+}
+
+void POLSyntax::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
+    rtb_.AttachDocument(document);
+}
+
 bool POLSyntax::IsLetter(std::string_view c) {
     if (c.empty()) return false;
     const unsigned char first = static_cast<unsigned char>(c.front());

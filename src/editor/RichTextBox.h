@@ -92,10 +92,11 @@ public:
     // an empty text; no Change is raised, since a load or an attach follows.
     // AttachDocument shows a document this box detached, in place of whatever
     // it holds, exactly as SetTextRTF of its rich text would show it: caret at
-    // 0, nothing selected, Change raised. A handle from another box throws
-    // std::invalid_argument and changes nothing.
-    virtual std::unique_ptr<LiveDocument> DetachDocument() = 0;
-    virtual void AttachDocument(std::unique_ptr<LiveDocument> document) = 0;
+    // 0, nothing selected, Change raised. The handle is spent then (reading it
+    // throws std::logic_error). A handle from another box, or a spent one,
+    // throws std::invalid_argument and changes nothing.
+    virtual std::shared_ptr<LiveDocument> DetachDocument() = 0;
+    virtual void AttachDocument(const std::shared_ptr<LiveDocument>& document) = 0;
 
     // Window-level effects.
     virtual void SetRedraw(bool on) = 0;

@@ -58,6 +58,17 @@ std::string SizeText(double bytes) {
     return text;
 }
 
+// The shown document as its record sees it: whatever the editor holds now.
+class ShownDocument final : public LiveDocument {
+public:
+    explicit ShownDocument(const POLSyntax& editor) : editor_(editor) {}
+    std::string Text() const override { return editor_.Text(); }
+    std::string TextRTF() const override { return editor_.GetRTFtext(); }
+
+private:
+    const POLSyntax& editor_;
+};
+
 } // namespace
 
 // Marks the time a document is being put into the editor, so that the box's
@@ -77,7 +88,8 @@ DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, Mult
                                    FileSystem& fileSystem, DocumentView& view, DocumentPrompts& prompts)
     : configPath(platform::ProgramFilePath("Config.cfg")),
       functionsPath(platform::ProgramFilePath("Functions.lst")), availableMemory(platform::AvailableMemory),
-      store_(store), editor_(editor), tabs_(tabs), fileSystem_(fileSystem), view_(view), prompts_(prompts) {
+      store_(store), editor_(editor), tabs_(tabs), fileSystem_(fileSystem), view_(view), prompts_(prompts),
+      shown_(std::make_shared<ShownDocument>(editor)) {
     // Not guarded: a failure goes back through the store, which then drops the
     // new document, to the command, which puts back what was shown.
     connections_.push_back(store_.OnOpen.Connect(
@@ -108,9 +120,14 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
     try {
         Loading loading(*this);
         editor_.SetEnabled(true);
-        // When pos is the shown document, RTF_Text is its record's own text and so
-        // reads what is stored here: its unsaved edits survive being opened again.
-        if (tabs_.GetTab() != 0) store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
+        // The shown document waits whole in its record. When pos is the shown
+        // one, RTF_Text is its record's own text and so reads what is stored
+        // here: its unsaved edits survive being opened again.
+        const std::int32_t shown = tabs_.GetTab();
+        if (shown != 0 && shown != pos)
+            KeepShown(shown);
+        else if (shown != 0)
+            store_.SaveFile(shown, editor_.GetRTFtext());
         editorReplaced_ = true;
         {
             // The load's own change would colour the span from the outgoing
@@ -119,20 +136,20 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
             NotColouring quiet(editor_);
             // A file just read is text, whatever it starts with; a script that begins
             // with "{\rtf" must not be taken for rich text.
-            if (store_.Files(pos).ContentIsRtf)
+            const std::shared_ptr<LiveDocument> live = store_.Live(pos);
+            if (live && live != shown_)
+                editor_.AttachDocument(live);
+            else if (store_.Files(pos).ContentIsRtf)
                 editor_.SetRTFtext(RTF_Text);
             else
                 editor_.SetText(RTF_Text);
         }
+        store_.SetLive(pos, shown_);
         editor_.LastCaret = 0;
         // The RTF is never shorter than the text: the caret goes to the end, and the
         // refresh from 0 to there colours everything.
         editor_.SetPosition(editor_.RTB().TextLength());
         editor_.Refresh();
-        // The shown document lives in the editor: every way out of it stores
-        // the editor's text first, so a copy in the store would never be read.
-        // Dropping the file's text frees as much again as the script.
-        store_.SaveFile(pos, std::string());
         tabs_.SetMaxValue(store_.max());
         SetTabTexts();
         tabs_.SelTab(pos - 1);
@@ -147,10 +164,9 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
 void DocumentCommands::OnLabelClick(std::string& /*Caption*/, std::int32_t& CurPos, std::int32_t& LastPos) {
     Loading loading(*this);
     editor_.SetEnabled(true);
-    store_.SaveFile(LastPos, editor_.GetRTFtext());
-    // The stored RTF carries its colours: no refresh, and the caret stays at 0.
-    editor_.SetRTFtext(store_.LoadFile(CurPos));
-    store_.SaveFile(CurPos, std::string()); // shown: the editor holds it
+    KeepShown(LastPos);
+    // The document comes back with its colours: no refresh, and the caret stays at 0.
+    ShowStored(CurPos);
     ShowPath(store_.LoadPathFile(CurPos));
     ShowTitle();
 }
@@ -163,7 +179,7 @@ void DocumentCommands::OnLabelDClick(std::int32_t& CurPos) {
     // click, File > Delete closes the current one), so the editor is not stored.
     // Should another be shown, its edits are kept rather than dropped unasked.
     const std::int32_t shown = tabs_.GetTab();
-    if (shown != 0 && shown != p + 1) store_.SaveFile(shown, editor_.GetRTFtext());
+    if (shown != 0 && shown != p + 1) KeepShown(shown);
 
     Loading loading(*this);
     store_.DelFile(p);
@@ -180,18 +196,16 @@ void DocumentCommands::OnLabelDClick(std::int32_t& CurPos) {
             return;
         }
         tabs_.SelTab(0);
-        editor_.SetRTFtext(store_.LoadFile(1));
-        store_.SaveFile(1, std::string());
+        ShowStored(1);
         next = 1;
     } else {
         // The document just before the closed one, caret after its first character.
         tabs_.SelTab(p - 1);
-        editor_.SetRTFtext(store_.LoadFile(p));
-        store_.SaveFile(p, std::string());
+        ShowStored(p);
         editor_.SetPosition(1);
         next = p;
     }
-    // Only the caret's line is recoloured: the stored RTF carries the rest.
+    // Only the caret's line is recoloured: the document carries the rest.
     editor_.Refresh();
     ShowPath(store_.LoadPathFile(next));
     ShowTitle();
@@ -234,7 +248,25 @@ bool DocumentCommands::SettleChanges(std::int32_t pos) {
 
 std::string DocumentCommands::PlainTextOf(std::int32_t pos) const {
     if (pos == tabs_.GetTab()) return editor_.Text();
+    if (const std::shared_ptr<LiveDocument>& live = store_.Live(pos)) return live->Text();
     return ReadRtf(store_.LoadFile(pos)).text;
+}
+
+void DocumentCommands::KeepShown(std::int32_t pos) {
+    if (pos <= 0 || pos > store_.max()) return;
+    store_.SetLive(pos, editor_.DetachDocument());
+}
+
+void DocumentCommands::ShowStored(std::int32_t pos) {
+    const std::shared_ptr<LiveDocument> live = store_.Live(pos);
+    const FileEntry& entry = store_.Files(pos);
+    if (live && live != shown_)
+        editor_.AttachDocument(live);
+    else if (entry.ContentIsRtf)
+        editor_.SetRTFtext(entry.Content);
+    else
+        editor_.SetText(entry.Content);
+    store_.SetLive(pos, shown_);
 }
 
 void DocumentCommands::QueryUnload(bool& cancel) {
@@ -252,7 +284,7 @@ void DocumentCommands::QueryUnload(bool& cancel) {
 
 void DocumentCommands::FileNew() {
     Opening([&] {
-        store_.SaveFile(tabs_.GetTab(), editor_.GetRTFtext());
+        // The shown document leaves the editor whole when the new one comes in.
         store_.NewFile();
     });
 }
@@ -290,9 +322,12 @@ void DocumentCommands::Restore(const Shown& before) noexcept {
     try {
         Loading loading(*this);
         if (editorReplaced_) {
-            // The store holds the outgoing document as it was stored just before.
+            // The store holds the outgoing document whole, as it left the editor.
             NotColouring quiet(editor_);
-            editor_.SetRTFtext(before.pos > 0 ? store_.LoadFile(before.pos) : std::string());
+            if (before.pos > 0 && before.pos <= store_.max())
+                ShowStored(before.pos);
+            else
+                editor_.SetRTFtext("");
             editor_.RTB().SetSelStart(before.selStart);
             editor_.RTB().SetSelLength(before.selLength);
         }
@@ -351,7 +386,7 @@ void DocumentCommands::Reload(std::int32_t pos) {
     editor_.SetPosition(editor_.RTB().TextLength());
     editor_.Refresh();
     editor_.SetPosition(std::min(caret, editor_.RTB().TextLength()));
-    store_.SaveFile(pos, std::string()); // shown: the editor holds it
+    store_.SetLive(pos, shown_);
     ShowMarks();
 }
 

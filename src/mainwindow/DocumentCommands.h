@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Event.h"
+#include "base/LiveDocument.h"
 #include "base/Version.h"
 #include "mainwindow/DocumentPrompts.h"
 #include "mainwindow/DocumentView.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +23,12 @@ class FileSystem;
 class MultiTab;
 class POLSyntax;
 
-// Only one document is ever in the editor; the others wait in the store as the
-// editor's rich text. Every change of the shown document stores the outgoing
-// one, loads the incoming one, tells the tab strip and writes the path into the
-// status panel.
+// Only one document is ever in the editor; the others wait in the store's
+// records whole, as the editor detached them (text, colours, undo history), so
+// that a switch rebuilds nothing. The shown document's record reads the editor.
+// Rich text is written only when something asks the store for it. Every change
+// of the shown document keeps the outgoing one, shows the incoming one, tells
+// the tab strip and writes the path into the status panel.
 //
 // The store marks a document changed when the user edits it in the editor (not
 // when a text is loaded or coloured); the tab caption and the window title then
@@ -140,6 +144,11 @@ private:
     void ShowDocumentAt(int step);
     // The captions and the full paths of the tabs, from the store.
     void SetTabTexts();
+    // The shown document pos leaves the editor whole and waits in its record.
+    void KeepShown(std::int32_t pos);
+    // Document pos into the editor: the live one its record keeps, else its
+    // stored content. Its record then reads the editor.
+    void ShowStored(std::int32_t pos);
 
     void Save(bool saveAs);
     void Export(ExportKind kind);
@@ -167,6 +176,8 @@ private:
     DocumentView& view_;
     DocumentPrompts& prompts_;
     std::vector<Connection> connections_;
+    // What the shown document's record holds: the editor itself.
+    std::shared_ptr<LiveDocument> shown_;
     bool hadDocument_ = false;
     // Failures go to status panel 1 while set.
     bool reportInPanel_ = false;

@@ -20,6 +20,7 @@ public:
     // Runs instead of SetText while set, so a test can make a load fail midway.
     std::function<void(std::string_view)> onSetText;
     mutable int textReads = 0;
+    mutable int rtfWrites = 0;
 
     void SetText(std::string_view text) override {
         if (onSetText)
@@ -36,6 +37,10 @@ public:
     std::string Text() const override {
         ++textReads;
         return HeadlessTextBox::Text();
+    }
+    std::string TextRTF() const override {
+        ++rtfWrites;
+        return HeadlessTextBox::TextRTF();
     }
 };
 

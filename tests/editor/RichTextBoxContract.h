@@ -313,7 +313,7 @@ TEST_P(RichTextBoxContract, ADetachedDocumentComesBackAsItsRichTextWouldLoad) {
     Paint(0, 2, Red);
     Paint(6, 3, Blue);
     Select(7, 1);
-    std::unique_ptr<LiveDocument> doc = box->DetachDocument();
+    std::shared_ptr<LiveDocument> doc = box->DetachDocument();
     EXPECT_EQ(box->Text(), "");
     EXPECT_EQ(box->TextLength(), 0);
     EXPECT_EQ(box->LineCount(), 1);
@@ -324,7 +324,9 @@ TEST_P(RichTextBoxContract, ADetachedDocumentComesBackAsItsRichTextWouldLoad) {
 
     box->SetText("another\r\ntext");
     changes = 0;
-    box->AttachDocument(std::move(doc));
+    box->AttachDocument(doc);
+    EXPECT_THROW(doc->Text(), std::logic_error) << "the handle is spent";
+    EXPECT_THROW(box->AttachDocument(doc), std::invalid_argument);
     EXPECT_EQ(box->Text(), "if x\r\nend");
     EXPECT_EQ(box->ColorRange(0, 9), colours);
     EXPECT_EQ(box->SelStart(), 0);
@@ -340,9 +342,10 @@ TEST_P(RichTextBoxContract, ADetachedDocumentComesBackAsItsRichTextWouldLoad) {
 TEST_P(RichTextBoxContract, ADocumentOfAnotherBoxIsRefused) {
     std::unique_ptr<RichTextBox> other = GetParam().make();
     other->SetText("theirs");
-    std::unique_ptr<LiveDocument> doc = other->DetachDocument();
+    std::shared_ptr<LiveDocument> doc = other->DetachDocument();
     Load("ours");
-    EXPECT_THROW(box->AttachDocument(std::move(doc)), std::invalid_argument);
+    EXPECT_THROW(box->AttachDocument(doc), std::invalid_argument);
+    EXPECT_EQ(doc->Text(), "theirs") << "a refused handle stays whole";
     EXPECT_EQ(box->Text(), "ours");
     EXPECT_EQ(changes, 0);
 }

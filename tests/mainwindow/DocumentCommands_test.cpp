@@ -324,6 +324,33 @@ TEST_F(DocumentsTest, TabsCarryTheFullPathAsToolTip) {
     EXPECT_EQ(tabs.Tabs(2).ToolTip, "Unnamed0.src"); // no path yet
 }
 
+// Switching keeps each document whole in its record: nothing is written out as
+// rich text or read back, and what is shown and stored stays as a load of the
+// rich text would give it.
+TEST_F(DocumentsTest, SwitchingKeepsTheDocumentsWholeAndWritesNoRichText) {
+    OpenNew("a.src", "if a\nendif");
+    OpenNew("b.src", "while b\nendwhile");
+    ClickTab(0);
+    Box().SetSelStart(4);
+    Type(" and c");
+    const std::vector<Colour> colours = Box().ColorRange(0, Box().TextLength());
+    Box().rtfWrites = 0;
+    for (int round = 0; round < 3; ++round) {
+        ClickTab(1);
+        EXPECT_EQ(Box().Text(), "while b\r\nendwhile");
+        EXPECT_NE(store.Live(1), nullptr);
+        EXPECT_EQ(store.Live(1)->Text(), "if a and c\r\nendif");
+        ClickTab(0);
+    }
+    EXPECT_EQ(Box().rtfWrites, 0) << "a switch writes no rich text";
+    EXPECT_EQ(Box().Text(), "if a and c\r\nendif");
+    EXPECT_EQ(Box().ColorRange(0, Box().TextLength()), colours);
+    EXPECT_EQ(Box().SelStart(), 0) << "the caret stands at 0, as after loading rich text";
+    EXPECT_EQ(Captions()[0], "a.src*");
+    EXPECT_EQ(StoredText(2), "while b\r\nendwhile") << "rich text is still there when asked for";
+    EXPECT_EQ(StoredText(1), "if a and c\r\nendif");
+}
+
 TEST_F(DocumentsTest, AScriptThatBeginsLikeRichTextOpensAsText) {
     const std::string text = "{\\rtf1 {\\b not} rich}\r\nif x\r\n";
     const std::string path = OpenNew("r.src", text);

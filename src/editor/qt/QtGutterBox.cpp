@@ -35,15 +35,15 @@ void QtGutterBox::Changed() {
     if (redraw_) update();
 }
 
-std::unique_ptr<LiveDocument> QtGutterBox::DetachDocument() {
-    std::unique_ptr<LiveDocument> detached = model_.DetachDocument();
+std::shared_ptr<LiveDocument> QtGutterBox::DetachDocument() {
+    std::shared_ptr<LiveDocument> detached = model_.DetachDocument();
     lineStarts_.assign(1, 0);
     Changed();
     return detached;
 }
 
-void QtGutterBox::AttachDocument(std::unique_ptr<LiveDocument> document) {
-    model_.AttachDocument(std::move(document));
+void QtGutterBox::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
+    model_.AttachDocument(document);
     TextEdited();
 }
 

@@ -43,8 +43,8 @@ public:
     void SetFocus() override {}
     void Refresh() override;
     // The numbers have no documents to switch; these keep the contract all the same.
-    std::unique_ptr<LiveDocument> DetachDocument() override;
-    void AttachDocument(std::unique_ptr<LiveDocument> document) override;
+    std::shared_ptr<LiveDocument> DetachDocument() override;
+    void AttachDocument(const std::shared_ptr<LiveDocument>& document) override;
 
     void SetRedraw(bool on) override;
     void PostVScroll(std::int32_t pos) override;

@@ -27,15 +27,6 @@ constexpr qsizetype kLargeText = 1 << 20;
 // Wider than any box: a view this wide never has to lay a document out again.
 constexpr int kRegistrarWidth = 1 << 15;
 
-std::string TextOf(const QTextDocument& document) {
-    std::string out;
-    for (QTextBlock b = document.firstBlock(); b.isValid(); b = b.next()) {
-        AppendBytes(b.text(), out);
-        if (b.next().isValid()) out += "\r\n";
-    }
-    return out;
-}
-
 } // namespace
 
 // A document while another is shown: everything it is made of, kept as it was.
@@ -43,9 +34,13 @@ class QtRichTextBox::Detached final : public LiveDocument {
 public:
     Detached(const QtRichTextBox* owner, std::unique_ptr<Parts> parts)
         : owner_(owner), parts_(std::move(parts)) {}
-    std::string Text() const override { return TextOf(*parts_->document); }
+    std::string Text() const override { return Held().bytes.Range(0, Held().bytes.Size()); }
     std::string TextRTF() const override {
-        return WriteRtf(Text(), parts_->colours.Range(0, parts_->colours.Size()));
+        return WriteRtf(Text(), Held().colours.Range(0, Held().colours.Size()));
+    }
+    const QtRichTextBox::Parts& Held() const {
+        if (!parts_) throw std::logic_error("The document is shown in the editor.");
+        return *parts_;
     }
     const QtRichTextBox* Owner() const { return owner_; }
     std::unique_ptr<Parts> Take() { return std::move(parts_); }
@@ -103,19 +98,21 @@ std::unique_ptr<QtRichTextBox::Parts> QtRichTextBox::Show(std::unique_ptr<Parts>
     return parts;
 }
 
-std::unique_ptr<LiveDocument> QtRichTextBox::DetachDocument() {
+std::shared_ptr<LiveDocument> QtRichTextBox::DetachDocument() {
     std::unique_ptr<Parts> shown = Show(NewParts());
     std::swap(shown->colours, colours_); // the box's are the empty document's now
-    return std::make_unique<Detached>(this, std::move(shown));
+    std::swap(shown->bytes, bytes_);
+    return std::make_shared<Detached>(this, std::move(shown));
 }
 
-void QtRichTextBox::AttachDocument(std::unique_ptr<LiveDocument> document) {
+void QtRichTextBox::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
     auto* detached = dynamic_cast<Detached*>(document.get());
     if (!detached || detached->Owner() != this)
         throw std::invalid_argument("The document was not detached from this editor box.");
     std::unique_ptr<Parts> incoming = detached->Take();
     if (!incoming) throw std::invalid_argument("The document has been attached already.");
     std::swap(incoming->colours, colours_);
+    std::swap(incoming->bytes, bytes_);
     std::unique_ptr<Parts> old = Show(std::move(incoming));
     // The colours swapped out belong to the document just replaced, which goes now.
     old.reset();
@@ -125,38 +122,28 @@ void QtRichTextBox::AttachDocument(std::unique_ptr<LiveDocument> document) {
 // ---- text ----
 
 std::string QtRichTextBox::Text() const {
-    return TextOf(*document());
+    return bytes_.Range(0, bytes_.Size());
 }
 
 std::string QtRichTextBox::TextRange(std::int32_t start, std::int32_t length) const {
     start = Clamped(start);
-    const std::int32_t end = start + std::clamp(length, 0, TextLength() - start);
+    return bytes_.Range(start, std::clamp(length, 0, TextLength() - start));
+}
+
+std::string QtRichTextBox::BytesOf(int from, int to) const {
     std::string out;
-    out.reserve(std::size_t(end - start));
-    Line l = LineAt(start);
-    std::int32_t pos = start;
-    while (pos < end && l.block.isValid()) {
-        const QString text = l.block.text();
-        const std::int32_t textEnd = l.boxStart + std::int32_t(text.size());
-        if (pos < textEnd) {
-            const std::int32_t to = std::min(end, textEnd);
-            AppendBytes(text.mid(pos - l.boxStart, to - pos), out);
-            pos = to;
-        }
-        if (pos < end && pos == textEnd) {
-            out += '\r';
-            ++pos;
-        }
-        if (pos < end && pos == textEnd + 1) {
-            out += '\n';
-            ++pos;
-        }
-        l = {l.block.next(), l.boxStart + BoxSpan(l.block)};
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        const int start = std::max(from, b.position());
+        const int textEnd = b.position() + b.length() - 1; // the block's break
+        if (start < std::min(to, textEnd))
+            AppendBytes(b.text().mid(start - b.position(), std::min(to, textEnd) - start), out);
+        if (to > textEnd && b.next().isValid()) out += "\r\n";
     }
     return out;
 }
 
-void QtRichTextBox::ReplaceAll(const QString& documentText, const std::vector<Colour>* colours) {
+void QtRichTextBox::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
+    const QString documentText = DocumentText(bytes);
     ++replacing_;
     setPlainText(documentText);
     --replacing_;
@@ -165,7 +152,10 @@ void QtRichTextBox::ReplaceAll(const QString& documentText, const std::vector<Co
     // setPlainText also emptied the undo history.
     removed_.clear();
     removedSize_ = 0;
+    bytes_.Assign(bytes);
     const std::int32_t length = DocumentLength();
+    if (bytes_.Size() != length)
+        bytes_.Assign(BytesOf(0, document()->characterCount() - 1)); // never expected
     if (colours && std::int32_t(colours->size()) == length)
         colours_.Assign(*colours);
     else
@@ -177,7 +167,7 @@ void QtRichTextBox::ReplaceAll(const QString& documentText, const std::vector<Co
 }
 
 void QtRichTextBox::SetText(std::string_view text) {
-    ReplaceAll(DocumentText(text), nullptr);
+    ReplaceAll(text, nullptr);
 }
 
 std::string QtRichTextBox::TextRTF() const {
@@ -187,7 +177,7 @@ std::string QtRichTextBox::TextRTF() const {
 void QtRichTextBox::SetTextRTF(std::string_view rtf) {
     ColouredText doc = ReadRtf(rtf, 0);
     doc.colours.resize(doc.text.size(), 0);
-    ReplaceAll(DocumentText(doc.text), &doc.colours);
+    ReplaceAll(doc.text, &doc.colours);
 }
 
 // ---- selection ----

@@ -4,6 +4,7 @@
 #include "base/Twips.h"
 #include "editor/ColourBuffer.h"
 #include "editor/RichTextBox.h"
+#include "editor/TextBuffer.h"
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/KeyCodes.h"
 #include "editor/qt/WidgetBox.h"
@@ -91,8 +92,8 @@ public:
     void SetFocus() override;
     void Refresh() override;
 
-    std::unique_ptr<LiveDocument> DetachDocument() override;
-    void AttachDocument(std::unique_ptr<LiveDocument> document) override;
+    std::shared_ptr<LiveDocument> DetachDocument() override;
+    void AttachDocument(const std::shared_ptr<LiveDocument>& document) override;
 
     void SetRedraw(bool on) override;
     void PostVScroll(std::int32_t pos) override;
@@ -150,7 +151,8 @@ private:
     struct Parts {
         std::unique_ptr<QTextDocument> document;
         std::unique_ptr<QPlainTextEdit> registrar;
-        ColourBuffer colours; // the box's own colours_ while shown
+        ColourBuffer colours; // the box's own colours_ and bytes_ while shown
+        TextBuffer bytes;
     };
     std::unique_ptr<Parts> NewParts() const;
     // Shows parts in place of the document held now, which is returned.
@@ -184,7 +186,9 @@ private:
     bool InsideBreak(std::int32_t boxPos) const;
     QChar CharAt(std::int32_t boxPos) const;
 
-    void ReplaceAll(const QString& documentText, const std::vector<Colour>* colours);
+    void ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours);
+    // The bytes of the document's characters from..to-1 (Qt positions).
+    std::string BytesOf(int from, int to) const;
     void UndoRedo(bool redo);
     // The colours of text an edit removed, kept for the undo or redo that puts it back.
     void KeepRemoved(std::int32_t from, std::int32_t length);
@@ -210,6 +214,9 @@ private:
 
     std::unique_ptr<Parts> parts_;
     ColourBuffer colours_;
+    // The text's bytes, kept in step with every edit: Text, TextRange and the
+    // colouring's chunk are copies of these, never a walk over the blocks.
+    TextBuffer bytes_;
     std::unordered_map<Colour, QTextCharFormat> formats_;
 
     std::optional<HeldSelection> held_;

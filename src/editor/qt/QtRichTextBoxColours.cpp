@@ -192,6 +192,10 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
         colours_.Assign(DocumentLength(), 0);
     else if (undoing_ != Undoing::None && boxAdded > 0)
         RestoreRemoved(boxFrom, boxAdded);
+    bytes_.Erase(std::min(boxFrom, oldLength),
+                 std::min(boxRemoved, bytes_.Size() - std::min(boxFrom, oldLength)));
+    bytes_.Insert(std::min(boxFrom, bytes_.Size()), BytesOf(from, addEnd));
+    if (bytes_.Size() != colours_.Size()) bytes_.Assign(BytesOf(0, lastQt)); // never expected, as above
 
     held_.reset(); // the edit moved the widget's cursor, which is the selection now
 

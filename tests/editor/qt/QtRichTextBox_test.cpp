@@ -323,19 +323,19 @@ TEST_F(QtBox, UndoHistorySurvivesASwitchOfDocuments) {
     box.SetText("first");
     box.SetSelStart(5);
     box.SetSelText(" edit");
-    std::unique_ptr<LiveDocument> first = box.DetachDocument();
+    std::shared_ptr<LiveDocument> first = box.DetachDocument();
     box.SetText("second");
     box.SetSelStart(0);
     box.SetSelText(">");
-    std::unique_ptr<LiveDocument> second = box.DetachDocument();
+    std::shared_ptr<LiveDocument> second = box.DetachDocument();
 
-    box.AttachDocument(std::move(first));
+    box.AttachDocument(first);
     box.undo();
     EXPECT_EQ(box.Text(), "first");
     box.redo();
     EXPECT_EQ(box.Text(), "first edit");
     first = box.DetachDocument();
-    box.AttachDocument(std::move(second));
+    box.AttachDocument(second);
     box.undo();
     EXPECT_EQ(box.Text(), "second");
 }

@@ -1,0 +1,37 @@
+// The bytes of a large text, cheap to edit at the caret and to copy out by ranges.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// A gap buffer: typing moves only the bytes between the last edit and this
+// one, and a range is copied out with at most two copies of memory, so a
+// widget can answer for its text without walking its own structures.
+class TextBuffer {
+public:
+    std::int32_t Size() const { return std::int32_t(buf_.size() - (gapEnd_ - gapStart_)); }
+    char At(std::int32_t pos) const { return buf_[Physical(pos)]; }
+
+    void Assign(std::string_view text);
+    // Positions and counts must lie inside the buffer (Insert: pos <= Size()).
+    void Insert(std::int32_t pos, std::string_view bytes);
+    void Erase(std::int32_t pos, std::int32_t count);
+    std::string Range(std::int32_t pos, std::int32_t count) const;
+
+private:
+    std::size_t Physical(std::int32_t pos) const {
+        return std::size_t(pos) < gapStart_ ? std::size_t(pos) : std::size_t(pos) + (gapEnd_ - gapStart_);
+    }
+    void MoveGap(std::size_t pos);
+    void Reserve(std::size_t count);
+
+    std::vector<char> buf_;
+    std::size_t gapStart_ = 0;
+    std::size_t gapEnd_ = 0;
+};
+
+} // namespace qm
