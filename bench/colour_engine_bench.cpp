@@ -72,7 +72,7 @@ void BM_ColorTextOnly(benchmark::State& state) {
     const qm::ColourSpan span{0, box.TextLength(), false};
     qm::ColourEngine engine;
     for (auto _ : state) {
-        engine.ColorText(box, span, text, v);
+        engine.ColorText(box, span, text, v); // a copy, as the editor's TextRange makes one
         benchmark::DoNotOptimize(box.Colours().data());
     }
     SetRates(state, text.size());

@@ -150,7 +150,10 @@ std::string FileManagment::LoadFile(std::int32_t pos) const {
 }
 
 void FileManagment::SetLive(std::int32_t pos, std::shared_ptr<LiveDocument> live) {
-    Slot(pos).Live = std::move(live);
+    FileEntry& entry = Slot(pos);
+    // The live document is the content now: a stored copy of a long script would only cost memory.
+    if (live) std::string().swap(entry.Content);
+    entry.Live = std::move(live);
 }
 
 void FileManagment::SetChanged(std::int32_t pos, bool changed) {

@@ -38,7 +38,7 @@ struct FileEntry {
     FileStamp Disk;
     // The document as the editor keeps it alive while it is open (text,
     // colours, undo history). While set it is the document's content: Content
-    // is then what was stored last, and LoadFile asks this instead.
+    // is then emptied, and LoadFile asks this instead.
     std::shared_ptr<LiveDocument> Live;
 };
 

@@ -173,12 +173,6 @@ struct ColourEngine::Matchers {
     std::vector<std::uint64_t> words, starts;
     std::vector<std::uint8_t> owner;
     std::vector<std::size_t> resume;
-    struct Run {
-        std::size_t from, to;
-        std::uint8_t pass;
-    };
-    std::vector<Run> runs; // the first runCount hold the runs; grown, never shrunk
-    std::size_t runCount = 0;
     std::string chunk; // the lines and the break after them
 
     void Build(const Vocabulary& v);
@@ -187,7 +181,7 @@ struct ColourEngine::Matchers {
     void Functions(std::string_view chunk);
     void General(std::string_view chunk);
     void Strings(std::string_view chunk);
-    void CollectRuns(std::size_t count);
+    template <class Emit> void ForEachRun(std::size_t count, Emit&& emit) const;
     bool Found(const unsigned char* text, std::size_t at, const Name& name);
 };
 
@@ -458,16 +452,16 @@ void ColourEngine::Matchers::Strings(std::string_view chunk) {
     }
 }
 
-// The runs of equal pass over owner[0, count), painted ones only.
-void ColourEngine::Matchers::CollectRuns(std::size_t count) {
+// Calls emit(from, to, pass) for each run of one pass over owner[0, count),
+// painted ones only, left to right. They are handed out as they are found, so
+// a long text costs no list of its runs.
+template <class Emit> void ColourEngine::Matchers::ForEachRun(std::size_t count, Emit&& emit) const {
     const std::uint8_t* own = owner.data();
-    std::size_t n = 0;
     std::size_t from = 0;
     std::uint8_t pass = own[0];
     // Where a pass changes, 64 positions at a time; owner has room behind
     // count, and the bits for positions from count on are dropped.
     for (std::size_t group = 1; group < count; group += 64) {
-        if (runs.size() < n + 65) runs.resize(2 * runs.size() + 128);
         std::uint64_t changes = 0;
         for (std::size_t k = 0; k < 8; ++k)
             changes |= ChangeMask(own + group + 8 * k) << (8 * k);
@@ -475,17 +469,18 @@ void ColourEngine::Matchers::CollectRuns(std::size_t count) {
         while (changes != 0) {
             const std::size_t at = group + std::size_t(std::countr_zero(changes));
             changes &= changes - 1;
-            runs[n] = Run{from, at, pass};
-            n += pass != None; // written either way, kept only when painted
+            if (pass != None) emit(from, at, pass);
             from = at;
             pass = own[at];
         }
     }
-    if (runs.size() < n + 1) runs.resize(n + 1);
-    runs[n] = Run{from, count, pass};
-    n += pass != None;
-    runCount = n;
+    if (pass != None) emit(from, count, pass);
 }
+
+namespace {
+// Scratch above this many bytes is handed back after the colouring that needed it.
+constexpr std::size_t kKeptScratch = std::size_t(1) << 20;
+} // namespace
 
 ColourEngine::ColourEngine() = default;
 ColourEngine::~ColourEngine() = default;
@@ -499,13 +494,13 @@ ColourEngine::Matchers& ColourEngine::MatchersFor(const Vocabulary& vocab) {
     return m;
 }
 
-void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::string_view lines,
+void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::string lines,
                              const Vocabulary& vocab) {
     Matchers& m = MatchersFor(vocab);
     // The passes read the lines with the break that follows them, so a string
     // left open or a line comment ends at a CR on every line alike.
     std::string& chunk = m.chunk;
-    chunk.assign(lines);
+    chunk = std::move(lines);
     if (span.pastEnd) chunk += '\r';
     chunk += "\r\n";
     const std::size_t size = chunk.size();
@@ -518,7 +513,6 @@ void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::stri
     m.Functions(chunk);
     m.General(chunk);
     m.Strings(chunk);
-    m.CollectRuns(size + 1);
 
     const std::array<Colour, 8> colourOf = {vocab.RGB_NORMAL,    vocab.RGB_RESERVED, vocab.RGB_FUNCTIONS,
                                             vocab.RGB_OPERATORS, vocab.RGB_STRING,   vocab.RGB_COMMENT,
@@ -526,16 +520,31 @@ void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::stri
     // Characters no pass painted keep whatever colour they have; touching runs
     // that come out in one colour are painted as one.
     std::size_t paints = 0;
-    for (std::size_t k = 0; k < m.runCount;) {
-        const Colour colour = colourOf[m.runs[k].pass];
-        const std::size_t from = m.runs[k].from;
-        std::size_t to = m.runs[k].to;
-        for (++k; k < m.runCount && m.runs[k].from == to && colourOf[m.runs[k].pass] == colour; ++k)
-            to = m.runs[k].to;
-        box.PaintRange(span.start + std::int32_t(from), std::int32_t(to - from), colour);
+    std::size_t runFrom = 0, runTo = 0;
+    Colour runColour = 0;
+    const auto paint = [&] {
+        if (runTo == runFrom) return;
+        box.PaintRange(span.start + std::int32_t(runFrom), std::int32_t(runTo - runFrom), runColour);
         ++paints;
-    }
+    };
+    m.ForEachRun(size + 1, [&](std::size_t from, std::size_t to, std::uint8_t pass) {
+        const Colour colour = colourOf[pass];
+        if (from == runTo && colour == runColour && runTo > runFrom) {
+            runTo = to;
+            return;
+        }
+        paint();
+        runFrom = from;
+        runTo = to;
+        runColour = colour;
+    });
+    paint();
     lastPaints_ = paints;
+    // Scratch is kept for the next keystroke, but not the megabytes of a whole script.
+    if (chunk.capacity() > kKeptScratch) {
+        std::string().swap(chunk);
+        std::vector<std::uint8_t>().swap(m.owner);
+    }
 }
 
 } // namespace qm

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -38,7 +39,9 @@ public:
     // the one the colouring appends to the text. A later pass paints over an
     // earlier one; characters no pass paints keep the colour they have, and
     // what would fall beyond the box's text is not painted.
-    void ColorText(RichTextBox& box, const ColourSpan& span, std::string_view lines, const Vocabulary& vocab);
+    // The lines are taken over, not copied: a whole script is coloured with
+    // one copy of its bytes.
+    void ColorText(RichTextBox& box, const ColourSpan& span, std::string lines, const Vocabulary& vocab);
 
     // Runs painted (PaintRange each) by the last ColorText; touching matches
     // that end up in one colour share one.

@@ -141,6 +141,27 @@ TEST_F(Store, OpenPathIsReselectedWithoutReading) {
     EXPECT_EQ(opened[2].filename, "one.src");
 }
 
+// A document the editor keeps alive stands for the record's content until
+// rich text is stored or the file is read again.
+TEST_F(Store, ALiveDocumentIsTheContentUntilTextIsStoredOrReadAgain) {
+    struct Live : qm::LiveDocument {
+        std::string Text() const override { return "live text"; }
+        std::string TextRTF() const override { return "{\\rtf live}"; }
+    };
+    fs.files["/p/one.src"] = "file text";
+    store.OpenFile("/p/one.src", "");
+    store.SetLive(1, std::make_shared<Live>());
+    EXPECT_EQ(store.LoadFile(1), "{\\rtf live}");
+    EXPECT_EQ(store.Files(1).Content, "") << "no second copy of a long script";
+    store.SaveFile(1, "{\\rtf stored}");
+    EXPECT_EQ(store.Live(1), nullptr);
+    EXPECT_EQ(store.LoadFile(1), "{\\rtf stored}");
+    store.SetLive(1, std::make_shared<Live>());
+    store.ReloadFile(1);
+    EXPECT_EQ(store.Live(1), nullptr);
+    EXPECT_EQ(store.LoadFile(1), "file text");
+}
+
 TEST_F(Store, PathsDifferingInCaseAreTwoDocuments) {
     fs.files["/p/Case.src"] = "a";
     fs.files["/p/case.src"] = "b";

@@ -412,7 +412,7 @@ TEST(ColourEngine, ColoursLikeTheLiteralPassesOnChunksThatOverhangTheBox) {
         const std::string_view lines = std::string_view(chunk).substr(0, chunk.size() - 2);
         const ColourSpan span{base - 1, base - 1 + std::int32_t(lines.size()), false};
         ColourEngine engine;
-        engine.ColorText(fast, span, lines, v);
+        engine.ColorText(fast, span, std::string(lines), v);
         qm::reference::ColorText(literal, chunk, base, v);
         ASSERT_EQ(fast.Colours(), literal.Colours())
             << "comments [" << v.STR_Commentarios() << "] chunk [" << chunk << "] base " << base;

@@ -81,6 +81,8 @@ std::unique_ptr<QtRichTextBox::Parts> QtRichTextBox::NewParts() const {
     parts->registrar->setLineWrapMode(QPlainTextEdit::NoWrap);
     parts->registrar->viewport()->resize(kRegistrarWidth, 1);
     parts->registrar->setDocument(parts->document.get());
+    // Registered; it lets go at once, so that edits neither reach it nor move a cursor of its.
+    parts->registrar->setDocument(nullptr);
     return parts;
 }
 
@@ -143,10 +145,16 @@ std::string QtRichTextBox::BytesOf(int from, int to) const {
 }
 
 void QtRichTextBox::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
-    const QString documentText = DocumentText(bytes);
-    ++replacing_;
-    setPlainText(documentText);
-    --replacing_;
+    // The converted text goes before the mirror is filled: loading a long
+    // script holds one of the two at a time.
+    qsizetype converted = 0;
+    {
+        const QString documentText = DocumentText(bytes);
+        converted = documentText.size();
+        ++replacing_;
+        setPlainText(documentText);
+        --replacing_;
+    }
     cacheValid_ = false;
     held_.reset(); // setPlainText left the caret at 0
     // setPlainText also emptied the undo history.
@@ -163,7 +171,7 @@ void QtRichTextBox::ReplaceAll(std::string_view bytes, const std::vector<Colour>
     if (redraw_) viewport()->update();
     RaiseChange();
     // Once the new text is coloured and shown, what loading it took is handed back.
-    if (documentText.size() > kLargeText) QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
+    if (converted > kLargeText) QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
 }
 
 void QtRichTextBox::SetText(std::string_view text) {

@@ -146,8 +146,8 @@ protected:
 
 private:
     class Detached;
-    // What one document is made of. The view only registers the document (it
-    // is never shown) and goes before it.
+    // What one document is made of. The view only registered the document (it
+    // is never shown, and holds the document no longer) and goes before it.
     struct Parts {
         std::unique_ptr<QTextDocument> document;
         std::unique_ptr<QPlainTextEdit> registrar;
