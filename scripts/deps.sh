@@ -24,8 +24,9 @@ QM_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev)
 # tools register .src and .inc with it (libglib2.0-bin's gio is how xdg-mime
 # reads the MIME database on a desktop such as GNOME).
 QM_RUN_PACKAGES=(libqt6svg6 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin)
-# The tests and benchmarks, the format check.
-QM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format-14 xvfb xauth)
+# The tests and benchmarks (QScintilla for the benchmarks' comparison only), the format check.
+QM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format-14 xvfb xauth
+    libqscintilla2-qt6-dev)
 # The Windows build of the core and its tests (MinGW-w64 with posix threads), run
 # under Wine; wine64 alone starts headless, without a display.
 QM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64)

@@ -108,8 +108,8 @@ struct TimedSums {
     }
 };
 
-// A click on the other of two open scripts' tabs: the shown one stored as RTF,
-// the other loaded from its RTF, painted. plain_ms is the yardstick: a bare
+// A click on the other of two open scripts' tabs: the shown one detached into
+// its record, the other attached, painted. plain_ms is the yardstick: a bare
 // QPlainTextEdit of the box's size holding one of the texts given the other.
 void BM_DocumentsSwitch(benchmark::State& state) {
     state.SetLabel(SizeLabel(state.range(0)));
@@ -160,6 +160,14 @@ void BM_DocumentsSwitch(benchmark::State& state) {
     FirstPaint(window.Box());
     state.counters["load_in_ms"] = Ms(loadWatch.Seconds());
 }
+// At 10 MB the bare QPlainTextEdit's reload, timed beside each switch, takes a
+// second: a few rounds do.
+BENCHMARK(BM_DocumentsSwitch)
+    ->Name("Documents/Switch")
+    ->Arg(10 * MB)
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentsSwitch)
     ->Name("Documents/Switch")
     ->Arg(1 * MB)

@@ -2,9 +2,12 @@
 // recolouring, the gutter's ticks, a repaint, and what a 10 MB script costs in resident memory.
 #include "EditorBenchSupport.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTimer>
 
+#include <ctime>
 #include <map>
 
 namespace {
@@ -190,6 +193,104 @@ BENCHMARK(BM_EditorGutterTickUnchanged)
     ->Arg(10 * MB)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The caret moved far from where the last colouring left it (a click, a
+// jump), then one letter typed: the recolour range runs over the whole span
+// between the two. ms_per_MB is the time over the span's size.
+void BM_EditorJumpThenType(benchmark::State& state) {
+    POLSyntaxWidget& editor = OpenEditor(std::size_t(state.range(0)));
+    state.SetLabel(SizeLabel(state.range(0)));
+    qm::QtRichTextBox& box = editor.RTB();
+    const std::int32_t caret = box.LineStartOf(box.TextLength()) + 1;
+    double seconds = 0;
+    for (auto _ : state) {
+        editor.syntax().SetPosition(caret);
+        editor.syntax().LastCaret = 0;
+        QCoreApplication::processEvents();
+        const Stopwatch watch;
+        SendKey(box, Qt::Key_X, QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        state.SetIterationTime(watch.Seconds());
+        seconds += watch.Seconds();
+        SendKey(box, Qt::Key_Backspace, QString(QChar(8)));
+        QCoreApplication::processEvents();
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ms_per_MB"] = Ms(seconds / n) / (double(caret) / double(MB));
+}
+BENCHMARK(BM_EditorJumpThenType)
+    ->Name("Editor/JumpThenType")
+    ->Arg(1 * MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Select all, Delete, then Ctrl+Z timed from the key to the text back,
+// coloured and painted.
+void BM_EditorUndoLargeDelete(benchmark::State& state) {
+    auto editor = ShownEditor();
+    OpenColoured(*editor, Script(std::size_t(state.range(0))));
+    state.SetLabel(SizeLabel(state.range(0)));
+    qm::QtRichTextBox& box = editor->RTB();
+    const std::int32_t length = box.TextLength();
+    for (auto _ : state) {
+        editor->syntax().SelectAll();
+        SendKey(box, Qt::Key_Delete, QString());
+        QCoreApplication::processEvents();
+        const Stopwatch watch;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+        QCoreApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+        QCoreApplication::sendEvent(&box, &release);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(watch.Seconds());
+        if (box.TextLength() != length) {
+            state.SkipWithError("the undo did not bring the text back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_EditorUndoLargeDelete)
+    ->Name("Editor/UndoLargeDelete")
+    ->Arg(1 * MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The editor left alone with a 1 MB script open and its timer running for
+// three seconds: paints of the text area and the gutter, and the process's
+// processor time meanwhile.
+void BM_EditorIdle(benchmark::State& state) {
+    auto editor = ShownEditor();
+    OpenColoured(*editor, Script(std::size_t(state.range(0))));
+    state.SetLabel(SizeLabel(state.range(0)));
+    editor->syntax().TimerScroll().Start();
+    const auto runFor = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runFor(500);
+    int textPaints = 0, gutterPaints = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const int text0 = editor->RTB().Paints(), gutter0 = editor->TextLines().Paints();
+        const std::clock_t cpu0 = std::clock();
+        const Stopwatch watch;
+        runFor(3000);
+        cpu += double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        state.SetIterationTime(watch.Seconds());
+        textPaints += editor->RTB().Paints() - text0;
+        gutterPaints += editor->TextLines().Paints() - gutter0;
+    }
+    state.counters["text_paints"] = textPaints;
+    state.counters["gutter_paints"] = gutterPaints;
+    state.counters["cpu_percent"] = cpu / 3 * 100;
+}
+BENCHMARK(BM_EditorIdle)
+    ->Name("Editor/Idle3s")
+    ->Arg(1 * MB)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- painting ----
 

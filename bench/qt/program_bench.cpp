@@ -58,9 +58,9 @@ Run RunProgram(const std::string& script) {
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (script.empty())
-            ::execl(QM_APP_PATH, QM_APP_PATH, static_cast<char*>(nullptr));
+            ::execl(QM_PROGRAM_PATH, QM_PROGRAM_PATH, static_cast<char*>(nullptr));
         else
-            ::execl(QM_APP_PATH, QM_APP_PATH, script.c_str(), static_cast<char*>(nullptr));
+            ::execl(QM_PROGRAM_PATH, QM_PROGRAM_PATH, script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     long long last = -1;
