@@ -14,6 +14,7 @@ void TextBuffer::Assign(std::string_view text) {
 }
 
 void TextBuffer::MoveGap(std::size_t pos) {
+    if (pos == gapStart_) return;
     char* data = buf_.data();
     if (pos < gapStart_) {
         const std::size_t count = gapStart_ - pos;
@@ -34,8 +35,9 @@ void TextBuffer::Reserve(std::size_t count) {
     const std::size_t tail = buf_.size() - gapEnd_;
     const std::size_t gap = std::max(count, std::max<std::size_t>(buf_.size() / 8, 4096));
     std::vector<char> grown(gapStart_ + gap + tail);
-    std::memcpy(grown.data(), buf_.data(), gapStart_);
-    std::memcpy(grown.data() + gapStart_ + gap, buf_.data() + gapEnd_, tail);
+    // An empty buffer may hold no storage at all: nothing to copy then.
+    if (gapStart_ > 0) std::memcpy(grown.data(), buf_.data(), gapStart_);
+    if (tail > 0) std::memcpy(grown.data() + gapStart_ + gap, buf_.data() + gapEnd_, tail);
     buf_.swap(grown);
     gapEnd_ = gapStart_ + gap;
 }

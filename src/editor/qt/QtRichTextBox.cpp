@@ -69,6 +69,10 @@ QtRichTextBox::~QtRichTextBox() {
     // The document goes before the widget, which must neither signal this part
     // of the object nor look at the document last.
     disconnect(document(), nullptr, this, nullptr);
+    // Nobody hears of it: the owner may be half gone by now.
+    blockSignals(true);
+    verticalScrollBar()->blockSignals(true);
+    horizontalScrollBar()->blockSignals(true);
     setDocument(nullptr);
 }
 
