@@ -62,6 +62,7 @@ Colour InsertColour(const std::vector<Colour>& colours, std::int32_t start, std:
 }
 
 void HeadlessTextBox::ReplaceAll(std::string text, std::vector<Colour> colours) {
+    lastEdit_ = {0, std::int32_t(text_.size()), std::int32_t(text.size()), true};
     text_ = std::move(text);
     colours_ = std::move(colours);
     colours_.resize(text_.size(), 0);
@@ -74,6 +75,7 @@ void HeadlessTextBox::ReplaceAll(std::string text, std::vector<Colour> colours) 
 void HeadlessTextBox::SetText(std::string_view text) {
     // Into the buffers already held: a document of megabytes set again must not
     // cost fresh pages every time.
+    lastEdit_ = {0, std::int32_t(text_.size()), std::int32_t(text.size()), true};
     text_.assign(text);
     colours_.assign(text.size(), 0);
     selStart_ = 0;
@@ -109,6 +111,7 @@ std::string HeadlessTextBox::SelText() const {
 void HeadlessTextBox::SetSelText(std::string_view text) {
     if (text.empty() && selLength_ == 0) return; // no change of the text
     const Colour c = InsertColour(colours_, selStart_, selLength_);
+    lastEdit_ = {selStart_, selLength_, std::int32_t(text.size()), true};
     text_.replace(std::size_t(selStart_), std::size_t(selLength_), text);
     colours_.erase(colours_.begin() + selStart_, colours_.begin() + selStart_ + selLength_);
     colours_.insert(colours_.begin() + selStart_, text.size(), c);

@@ -56,6 +56,7 @@ public:
     std::int32_t LineStartOf(std::int32_t pos) const override;
     std::int32_t LineEndOf(std::int32_t pos) const override;
     std::int32_t LineIndexOf(std::int32_t pos) const override;
+    TextEdit LastEdit() const override { return lastEdit_; }
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
     // Every character is CharWidth wide: 105 twips, 7 pixels at 96 dots per inch.
     static constexpr std::int32_t CharWidth = 105;
@@ -95,6 +96,7 @@ private:
     PixelPoint caretPos_;
     std::deque<std::int32_t> posted_;
     mutable std::int32_t lineCount_ = -1; // cached; -1 when stale
+    TextEdit lastEdit_;
 };
 
 // Colour given to characters that replace a selection or are typed at the caret:

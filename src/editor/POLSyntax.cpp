@@ -4,6 +4,7 @@
 #include "base/GuardedSteps.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qm {
 
@@ -116,7 +117,33 @@ void POLSyntax::OnChange() {
     Ready = true;
 }
 
+void POLSyntax::SetColouring(ColouringMode mode) {
+    if (mode == colouringMode_) return;
+    colouringMode_ = mode;
+    compiler_.Reset();
+    if (!rtb_.Enabled()) return;
+    if (mode == ColouringMode::Compiler) {
+        RunGuarded([&] { compiler_.ColourAll(rtb_, vocab_); });
+        return;
+    }
+    // The classic passes over every line, as after opening, with the caret left where it is.
+    RunGuarded([&] {
+        ColouringScope scope(rtb_);
+        const ColourSpan all{0, rtb_.TextLength(), false};
+        scope.PausePainting();
+        Clear(all.start, all.Length());
+        engine_.ColorText(rtb_, all, rtb_.TextRange(all.start, all.Length()), vocab_);
+    });
+}
+
 void POLSyntax::CheckSyntax() {
+    if (colouringMode_ == ColouringMode::Compiler) {
+        if (std::exchange(colourAll_, false))
+            compiler_.ColourAll(rtb_, vocab_);
+        else
+            compiler_.OnEdit(rtb_, vocab_);
+        return;
+    }
     ColouringScope scope(rtb_);
     const ColourSpan span = SpanToRecolour(rtb_, LastCaret);
     scope.PausePainting();
@@ -137,7 +164,9 @@ void POLSyntax::ClearAll() {
 
 void POLSyntax::Refresh() {
     timerScroll_.Stop();
+    colourAll_ = colouringMode_ == ColouringMode::Compiler;
     OnChange();
+    colourAll_ = false;
     if (rtb_.Enabled()) timerScroll_.Start();
 }
 

@@ -4,6 +4,7 @@
 #include "editor/ArgumentTip.h"
 #include "editor/Clipboard.h"
 #include "editor/ColourEngine.h"
+#include "editor/CompilerColouring.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScriptFont.h"
 #include "editor/ScrollBar.h"
@@ -33,6 +34,8 @@ public:
     // The bar's design width, kept on every resize.
     static constexpr std::int32_t ScrollBarWidth = 255;
     static constexpr std::int32_t ScrollInterval = 60; // ms
+    // Lines a tick goes on with a long recolouring in the compiler's reading.
+    static constexpr std::int32_t TimerSliceLines = 20000;
 
     // Runs the control's start-up: defaults, children placed, gutter built and
     // the script box enabled. The clipboard is not touched.
@@ -54,6 +57,13 @@ public:
     bool Ready = true;
     // The caret after the last colouring: one end of the next range to recolour.
     std::int32_t LastCaret = 0;
+
+    // How the script is read for colouring: by the classic rules (the default),
+    // or as POL's compiler reads it, recoloured only as far as an edit reaches.
+    enum class ColouringMode { Classic, Compiler };
+    ColouringMode Colouring() const { return colouringMode_; }
+    // A change of mode recolours the whole text in the new mode.
+    void SetColouring(ColouringMode mode);
 
     // Colouring.
     void CheckSyntax();
@@ -164,6 +174,10 @@ private:
     Clipboard& clipboard_;
     Vocabulary vocab_;
     ColourEngine engine_;
+    CompilerColouring compiler_;
+    ColouringMode colouringMode_ = ColouringMode::Classic;
+    // Set by Refresh: the next colouring takes in the whole text.
+    bool colourAll_ = false;
     std::int32_t gutterWidth_ = GutterWidth;
     // The inner width given by the last Resize; none before the first.
     std::int32_t scaleWidth_ = -1;

@@ -1,6 +1,7 @@
 // The editor control's surface: layout, the line-number gutter and the scroll bar kept in step with the box.
 #include "editor/POLSyntax.h"
 
+#include "base/GuardedSteps.h"
 #include "base/Int16.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ void POLSyntax::PlaceBoxes() {
 }
 
 void POLSyntax::OnTimer() {
+    // A long recolouring goes on a slice a tick, so the window never stalls on it.
+    if (compiler_.Pending()) RunGuarded([&] { compiler_.Continue(rtb_, vocab_, TimerSliceLines); });
     const std::int32_t n = UpdateLineNumbers(rtb_, textLines_);
     ScrollInfo info = rtb_.GetVScrollInfo();
     textLines_.SetRedraw(false);

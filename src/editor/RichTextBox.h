@@ -30,6 +30,16 @@ struct PixelPoint {
     bool operator==(const PixelPoint&) const = default;
 };
 
+// Where the last change of a box's text happened, in positions of the text as
+// it is now: `removed` characters from `start` were replaced by the `added`
+// ones there now. Not `known` when the box cannot tell.
+struct TextEdit {
+    std::int32_t start = 0;
+    std::int32_t removed = 0;
+    std::int32_t added = 0;
+    bool known = false;
+};
+
 // Shift mask carried by key and mouse events.
 enum ShiftMask : std::int16_t { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
 // Button mask carried by mouse events.
@@ -118,6 +128,19 @@ public:
     virtual std::int32_t LineEndOf(std::int32_t pos) const = 0;
     // 0-based number of the line holding pos (pos clamped to 0..TextLength()).
     virtual std::int32_t LineIndexOf(std::int32_t pos) const = 0;
+    // Start of 0-based line `line` (clamped to the lines there are).
+    virtual std::int32_t PositionOfLine(std::int32_t line) const {
+        const std::string text = Text();
+        std::int32_t at = 0;
+        for (std::int32_t n = 0; n < line; ++n) {
+            const std::size_t crlf = text.find("\r\n", std::size_t(at));
+            if (crlf == std::string::npos) break;
+            at = std::int32_t(crlf + 2);
+        }
+        return at;
+    }
+    // The extent of the change that raised the last Change.
+    virtual TextEdit LastEdit() const { return {}; }
     // Colours of the characters start..start+length-1 (clamped to the text).
     virtual std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const = 0;
     // Width in twips that text needs to show on one line of the box, its margins included.

@@ -442,8 +442,9 @@ void DocumentCommands::Export(ExportKind kind) {
     ExportIo io = ExportIoOn(fileSystem_);
     io.configPath = configPath;
     io.functionsPath = functionsPath;
-    const std::string error = WriteExport(html ? ExportRequest::Format::Html : ExportRequest::Format::Rtf,
-                                          fileBytes, doc.FileName, path, std::nullopt, io);
+    const std::string error =
+        WriteExport(html ? ExportRequest::Format::Html : ExportRequest::Format::Rtf, fileBytes, doc.FileName,
+                    path, std::nullopt, io, editor_.Colouring() == POLSyntax::ColouringMode::Compiler);
     if (!error.empty()) Report(error);
 }
 

@@ -32,6 +32,12 @@ ExportParse ParseExportCommand(const std::vector<std::string>& args) {
             }
             r.script = args[++i];
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) r.out = args[++i];
+        } else if (a == "--colouring") {
+            if (i + 1 >= args.size() || (args[i + 1] != "classic" && args[i + 1] != "compiler")) {
+                p.error = "--colouring takes classic or compiler";
+                return p;
+            }
+            r.compilerColouring = args[++i] == "compiler";
         } else if (a == "--functions") {
             if (i + 1 >= args.size()) {
                 p.error = "--functions needs a file";
@@ -47,7 +53,7 @@ ExportParse ParseExportCommand(const std::vector<std::string>& args) {
         }
     }
     if (!haveFormat) {
-        p.error = "--functions goes with --export-html or --export-rtf";
+        p.error = "--functions and --colouring go with --export-html or --export-rtf";
         return p;
     }
     p.request = std::move(r);
@@ -98,13 +104,14 @@ ExportIo ExportIoOn(FileSystem& fileSystem) {
 
 std::string WriteExport(ExportRequest::Format format, std::string_view fileBytes, const std::string& title,
                         const std::optional<std::string>& out, const std::optional<std::string>& functions,
-                        const ExportIo& io) {
+                        const ExportIo& io, bool compilerColouring) {
     // The settings file is optional: without it the editor's default colours apply.
     std::string error;
     const std::optional<std::string> config = io.readFile(io.configPath, error);
     const std::optional<std::string> list = io.readFile(functions.value_or(io.functionsPath), error);
     if (!list && functions) return error;
-    const ExportSettings settings = ExportSettingsFrom(config, list);
+    ExportSettings settings = ExportSettingsFrom(config, list);
+    settings.compilerColouring = compilerColouring;
 
     const std::string bytes = format == ExportRequest::Format::Html ? ExportHtml(fileBytes, settings, title)
                                                                     : ExportRtf(fileBytes, settings);
@@ -122,7 +129,8 @@ int RunExport(const ExportRequest& request, const ExportIo& io) {
     std::string title = request.script;
     if (const std::size_t cut = title.find_last_of("/\\"); cut != std::string::npos)
         title = title.substr(cut + 1);
-    error = WriteExport(request.format, *script, title, request.out, request.functions, io);
+    error = WriteExport(request.format, *script, title, request.out, request.functions, io,
+                        request.compilerColouring);
     if (!error.empty()) {
         io.writeStderr("quillmark: " + error);
         return 1;

@@ -19,6 +19,7 @@ struct ExportRequest {
     std::string script;
     std::optional<std::string> out;       // standard output when absent
     std::optional<std::string> functions; // else "Functions.lst" in the program folder
+    bool compilerColouring = false;       // `--colouring compiler`; `classic` is the default
 };
 
 struct ExportParse {
@@ -67,7 +68,7 @@ ExportIo ExportIoOn(FileSystem& fileSystem);
 // read is an error only when it was asked for by name.
 std::string WriteExport(ExportRequest::Format format, std::string_view fileBytes, const std::string& title,
                         const std::optional<std::string>& out, const std::optional<std::string>& functions,
-                        const ExportIo& io);
+                        const ExportIo& io, bool compilerColouring = false);
 
 // Runs the request; returns the exit status (0 on success, 1 with one line on
 // stderr for an unreadable script or function list, or an output

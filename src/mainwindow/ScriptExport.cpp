@@ -25,6 +25,7 @@ struct ColouredBox {
         Vocabulary& v = editor.vocab();
         v.SetColours(s.colours);
         v.SetSTR_Funciones(s.functionNames);
+        if (s.compilerColouring) editor.SetColouring(POLSyntax::ColouringMode::Compiler);
         editor.SetEnabled(true);
         // Plain text goes in as text, so a script that happens to begin like RTF is not read as RTF.
         rtb.SetText(boxText);

@@ -15,6 +15,8 @@ struct ExportSettings {
     ColourSet colours = DefaultColours;
     // The known function names joined by ",", as the catalogue hands them to the editor.
     std::string functionNames;
+    // Coloured as POL's compiler reads the script, not by the classic rules.
+    bool compilerColouring = false;
 };
 
 // The file's bytes with the colour of each byte, line breaks as in the file.

@@ -61,6 +61,11 @@ TEST(ExportCommand, ParsesTheOptionsAndRejectsEverythingElse) {
         {{"--help"}, true, false},
         {{"--export-pdf", "a.src"}, true, false},
         {{"--export-html", "a.src", "--export-rtf", "b.src"}, true, false},
+        {{"--export-html", "a.src", "--colouring", "compiler"}, true, true},
+        {{"--colouring", "classic", "--export-rtf", "a.src"}, true, true},
+        {{"--export-html", "a.src", "--colouring"}, true, false},
+        {{"--export-html", "a.src", "--colouring", "fancy"}, true, false},
+        {{"--colouring", "compiler"}, true, false},
     };
     for (const Case& c : cases) {
         const qm::ExportParse p = qm::ParseExportCommand(c.args);
@@ -96,6 +101,23 @@ TEST(ExportCommand, WritesToStdoutOrTheOutputFile) {
     r.out = "a.html";
     ASSERT_EQ(qm::RunExport(r, f.Io()), 0);
     EXPECT_EQ(f.written["a.html"].substr(0, 15), "<!DOCTYPE html>");
+}
+
+TEST(ExportCommand, TheColouringChoiceReachesThePage) {
+    FakeIo f;
+    f.files["a.src"] = "// say \"hi\nx := \"s\";\n";
+    qm::ExportParse classic = qm::ParseExportCommand({"--export-html", "a.src"});
+    qm::ExportParse compiler = qm::ParseExportCommand({"--export-html", "a.src", "--colouring", "compiler"});
+    ASSERT_TRUE(classic.request && compiler.request);
+    EXPECT_FALSE(classic.request->compilerColouring);
+    ASSERT_EQ(qm::RunExport(*classic.request, f.Io()), 0);
+    const std::string classicPage = f.out;
+    f.out.clear();
+    ASSERT_EQ(qm::RunExport(*compiler.request, f.Io()), 0);
+    // Read as the compiler does, the comment's quote opens no string: the
+    // assignment's operators keep their colour (red) and the string its own.
+    EXPECT_NE(f.out.find("<span style=\"color:#ff0000\">:="), std::string::npos) << f.out;
+    EXPECT_EQ(classicPage.find("<span style=\"color:#ff0000\">:="), std::string::npos) << classicPage;
 }
 
 TEST(ExportCommand, FunctionListAndSettingsFromTheirFiles) {

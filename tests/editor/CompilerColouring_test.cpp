@@ -1,0 +1,231 @@
+#include "editor/CompilerColouring.h"
+#include "editor/HeadlessTextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+using qm::CompilerColouring;
+using qm::HeadlessTextBox;
+using qm::Vocabulary;
+
+namespace {
+
+Vocabulary ScriptVocabulary() {
+    Vocabulary v;
+    v.SetDefaults();
+    v.SetSTR_Funciones("Print,CreateItem");
+    return v;
+}
+
+// One letter a character: c comment, s string, r reserved, f function, o operator, . plain.
+std::string Letters(const HeadlessTextBox& box, const Vocabulary& v) {
+    std::string out;
+    for (qm::Colour c : box.Colours()) {
+        if (c == v.RGB_COMMENT)
+            out += 'c';
+        else if (c == v.RGB_STRING)
+            out += 's';
+        else if (c == v.RGB_RESERVED)
+            out += 'r';
+        else if (c == v.RGB_FUNCTIONS)
+            out += 'f';
+        else if (c == v.RGB_OPERATORS)
+            out += 'o';
+        else
+            out += '.';
+    }
+    return out;
+}
+
+std::string ColourWhole(const std::string& text, const Vocabulary& v) {
+    HeadlessTextBox box;
+    box.SetText(text);
+    CompilerColouring colouring;
+    colouring.ColourAll(box, v);
+    return Letters(box, v);
+}
+
+struct Case {
+    const char* name;
+    const char* text;
+    const char* colours;
+};
+
+const Case Cases[] = {
+    {"a quote in a line comment opens no string", "// don't \"x\r\nif a", "ccccccccccc..rr.."},
+    {"two slashes in a string are string", "x := \"a//b\";", "..oo.sssssso"},
+    {"a backslash keeps a quote inside the string", "\"a\\\"b\" + c", "ssssss.o.."},
+    {"a block comment over three lines is comment whole", "/* a\r\nif b\r\n*/ if", "cccccccccccccc.rr"},
+    {"an interpolated string colours its expressions as code", "$\"n={Print(x)}{{y}}\"",
+     "sssssfffffo.osssssss"},
+    {"an interpolated expression's format is text", "$\"{x:5}\"", "sss.osss"},
+    {"a string runs over a line break", "x \"ab\r\ncd\" if", "..ssssssss.rr"},
+    {"an unclosed string runs to the end of the text", "x := \"abc", "..oo.ssss"},
+    {"an unclosed block comment runs to the end of the text", "/* abc\r\nif", "cccccccccc"},
+    {"reserved words ignore letter case, whole names only", "IF endfor1 x_if", "rr............."},
+    {"a function is a whole name before its bracket", "MyPrint( Print (x) CREATEITEM(",
+     ".......o.......o.o.ffffffffffo"},
+    {"a number with a fraction is one token", "x := 1.5e+3;", "..oo.......o"},
+    {"a line comment ends at a lone line feed", "// a\nif", "cccc.rr"},
+};
+
+} // namespace
+
+class CompilerColouringCases : public testing::TestWithParam<Case> {};
+
+TEST_P(CompilerColouringCases, ColoursAsTheCompilerReads) {
+    const Vocabulary v = ScriptVocabulary();
+    EXPECT_EQ(ColourWhole(GetParam().text, v), GetParam().colours) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CompilerColouringCases, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+// Whatever the edits, colouring only as far as they reach gives what colouring
+// the whole text afresh gives.
+TEST(CompilerColouring, IncrementalColoursEqualAFreshColouringAfterRandomEdits) {
+    const Vocabulary v = ScriptVocabulary();
+    std::mt19937 rng(20261222);
+    const char* pieces[] = {"if ",    "endif", "\"", "\\",   "//",   "/*", "*/", "$\"", "{",  "}", ":",
+                            "Print(", "x",     " ",  "\r\n", "\r\n", ";",  "(",  ")",   "\n", "5"};
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 60; ++round) {
+        HeadlessTextBox box;
+        std::string start;
+        for (int i = 0; i < 200; ++i)
+            start += pieces[pick(0, int(std::size(pieces)) - 1)];
+        box.SetText(start);
+        // Slices of a few lines, so that edits also land while a run is unfinished.
+        CompilerColouring colouring(round % 2 == 0 ? CompilerColouring::FirstSliceLines : 2);
+        colouring.ColourAll(box, v);
+        for (int edit = 0; edit < 40; ++edit) {
+            const std::int32_t length = box.TextLength();
+            const std::int32_t at = pick(0, length);
+            box.SetSelStart(at);
+            box.SetSelLength(pick(0, std::min(12, length - at)));
+            std::string inserted;
+            for (int k = pick(0, 3); k > 0; --k)
+                inserted += pieces[pick(0, int(std::size(pieces)) - 1)];
+            box.SetSelText(inserted);
+            colouring.OnEdit(box, v);
+            // Sometimes the next edit comes before a run is finished.
+            if (pick(0, 2) == 0) continue;
+            while (colouring.Pending())
+                colouring.Continue(box, v, pick(1, 5));
+            ASSERT_EQ(Letters(box, v), ColourWhole(box.Text(), v)) << "round " << round << " edit " << edit;
+        }
+    }
+}
+
+TEST(CompilerColouring, ALongRunIsColouredInSlicesAndFinishesTheSame) {
+    const Vocabulary v = ScriptVocabulary();
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "if x \"s\" // c\r\n";
+    HeadlessTextBox box;
+    box.SetText(text);
+    CompilerColouring colouring;
+    colouring.ColourAll(box, v);
+    box.SetSelStart(0);
+    box.SetSelText("/*");
+    colouring.OnEdit(box, v);
+    EXPECT_TRUE(colouring.Pending()); // the edit's own lines first, the rest later
+    EXPECT_EQ(Letters(box, v).substr(0, 20), "cccccccccccccccccccc");
+    int slices = 0;
+    while (colouring.Pending()) {
+        colouring.Continue(box, v, 2000);
+        ++slices;
+    }
+    EXPECT_GT(slices, 3);
+    EXPECT_EQ(Letters(box, v), std::string(box.Colours().size(), 'c'));
+}
+
+// In the real scripts no line that starts with a line comment holds string
+// colour outside its comment: a quote in a comment never opens a string.
+TEST(CompilerColouring, CorpusCommentLinesHoldNoString) {
+    const std::filesystem::path corpus = std::filesystem::path(QM_CORPUS_DIR) / "classicdistro";
+    if (!std::filesystem::exists(corpus))
+        GTEST_SKIP() << "corpus not found at " << corpus << "; nothing checked";
+    const Vocabulary v = ScriptVocabulary();
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".src" && ext != ".inc") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        // The box holds CR LF breaks.
+        std::string text;
+        for (char c : bytes.str()) {
+            if (c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
+            text += c;
+        }
+        HeadlessTextBox box;
+        box.SetText(text);
+        CompilerColouring colouring;
+        colouring.ColourAll(box, v);
+        const std::string letters = Letters(box, v);
+        std::size_t lineStart = 0;
+        while (lineStart < text.size()) {
+            std::size_t end = text.find("\r\n", lineStart);
+            if (end == std::string::npos) end = text.size();
+            const std::size_t first = text.find_first_not_of(" \t", lineStart);
+            if (first + 1 < end && text.compare(first, 2, "//") == 0 && letters[lineStart] != 'c' &&
+                letters[lineStart] != 's') {
+                for (std::size_t k = first; k < end; ++k)
+                    ASSERT_EQ(letters[k], 'c') << entry.path() << " at byte " << k;
+            }
+            lineStart = end + 2;
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 50);
+}
+
+// ---- in the editor control ----
+
+#include "EditorFixture.h"
+
+TEST(CompilerColouringInTheEditor, TheModeRecoloursTheOpenScriptBothWays) {
+    qm::test::Editor e;
+    const std::string text = "// don't \"x\r\nif a \"s\"";
+    e.syn.vocab().SetSTR_Funciones("Print");
+    e.Load(text);
+    const std::string classic = Letters(e.rtb, e.syn.vocab());
+    EXPECT_EQ(classic.substr(9, 1), "c");  // the classic passes: the comment's quote opens a string...
+    EXPECT_EQ(classic.substr(18, 1), "s"); // ...which runs on into the code below
+
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Compiler);
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), "ccccccccccc..rr...sss");
+    EXPECT_EQ(e.rtb.SelStart(), std::int32_t(text.size())); // the caret stays
+
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Classic);
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), classic);
+}
+
+TEST(CompilerColouringInTheEditor, OpeningAndTypingColourAsTheCompilerReads) {
+    qm::test::Editor e;
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Compiler);
+    e.Load("x := 1;\r\nif a\r\nendif");
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), ColourWhole(e.rtb.Text(), e.syn.vocab()));
+    // Typing "/*" on the first line turns everything below into comment.
+    e.syn.SetPosition(0);
+    e.rtb.SetSelText("/");
+    e.rtb.SetSelText("*");
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), std::string(e.rtb.TextLength(), 'c'));
+    // And closing it at the end gives the code back.
+    e.syn.SetPosition(e.rtb.LineStartOf(e.rtb.TextLength()));
+    e.rtb.SetSelText("*/");
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), ColourWhole(e.rtb.Text(), e.syn.vocab()));
+}
