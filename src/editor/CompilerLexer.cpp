@@ -173,7 +173,9 @@ void LexLine(std::string_view line, LexState& state, const LexWords& words, cons
             while (end < n && (IsLetter(static_cast<unsigned char>(line[end])) ||
                                IsDigit(static_cast<unsigned char>(line[end]))))
                 ++end;
-            std::string lower(line.substr(i, end - i));
+            // One buffer for every name: looking a name up allocates nothing.
+            thread_local std::string lower;
+            lower.assign(line.data() + i, end - i);
             std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
             if (words.IsReserved(lower))
                 emit(i, end, TokenClass::Reserved);

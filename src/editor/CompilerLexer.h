@@ -32,10 +32,8 @@ struct LexState {
 class LexWords {
 public:
     explicit LexWords(const Vocabulary& vocab);
-    bool IsReserved(std::string_view lowerName) const { return reserved_.count(std::string(lowerName)) != 0; }
-    bool IsFunction(std::string_view lowerName) const {
-        return functions_.count(std::string(lowerName)) != 0;
-    }
+    bool IsReserved(const std::string& lowerName) const { return reserved_.count(lowerName) != 0; }
+    bool IsFunction(const std::string& lowerName) const { return functions_.count(lowerName) != 0; }
     // Length of the longest operator of the list at text[at..], 0 when none.
     std::size_t OperatorAt(std::string_view text, std::size_t at) const;
 
