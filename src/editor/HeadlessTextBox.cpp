@@ -189,15 +189,6 @@ void HeadlessTextBox::ProcessPosted() {
     }
 }
 
-std::int32_t HeadlessTextBox::LineOf(std::int32_t pos) const {
-    const std::size_t end = std::size_t(Clamp(pos, 0, std::int32_t(text_.size())));
-    std::int32_t line = 0;
-    for (std::size_t at = text_.find("\r\n"); at != std::string::npos && at + 1 < end;
-         at = text_.find("\r\n", at + 2))
-        ++line;
-    return line;
-}
-
 std::int32_t HeadlessTextBox::PositionOfLine(std::int32_t line) const {
     std::size_t at = 0;
     for (std::int32_t n = 0; n < line; ++n) {

@@ -57,7 +57,6 @@ public:
     std::int32_t LineEndOf(std::int32_t pos) const override;
     std::int32_t LineIndexOf(std::int32_t pos) const override;
     TextEdit LastEdit() const override { return lastEdit_; }
-    std::int32_t LineOf(std::int32_t pos) const override;
     std::int32_t PositionOfLine(std::int32_t line) const override;
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
     // Every character is CharWidth wide: 105 twips, 7 pixels at 96 dots per inch.

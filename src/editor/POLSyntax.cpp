@@ -109,7 +109,12 @@ void POLSyntax::Signal(const char* name) {
 void POLSyntax::OnChange() {
     bool colour = false;
     RunGuarded([&] { colour = rtb_.Enabled() && Ready; });
-    if (!colour) return;
+    if (!colour) {
+        // An edit left uncoloured leaves the compiler's line states behind: the
+        // next colouring in that mode reads the whole text again.
+        if (Ready) compiler_.Reset();
+        return;
+    }
     Ready = false;
     RunGuarded([&] { CheckSyntax(); });
     RunGuarded([&] { rtb_.SetFocus(); });
@@ -121,6 +126,11 @@ void POLSyntax::SetColouring(ColouringMode mode) {
     if (mode == colouringMode_) return;
     colouringMode_ = mode;
     compiler_.Reset();
+    RecolourWhole();
+}
+
+void POLSyntax::RecolourWhole() {
+    const ColouringMode mode = colouringMode_;
     if (!rtb_.Enabled()) return;
     if (mode == ColouringMode::Compiler) {
         RunGuarded([&] { compiler_.ColourAll(rtb_, vocab_); });

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -140,6 +142,8 @@ public:
 
 private:
     void OnChange();
+    // The whole text coloured in the chosen mode, the caret left where it is.
+    void RecolourWhole();
     // The script box's and the word list's key events.
     void KeyPress(std::int16_t& KeyAscii);
     void KeyDown(std::int16_t& KeyCode, std::int16_t& Shift);
@@ -175,6 +179,8 @@ private:
     Vocabulary vocab_;
     ColourEngine engine_;
     CompilerColouring compiler_;
+    // The line states of documents switched out while read as the compiler reads them.
+    std::vector<std::pair<std::weak_ptr<LiveDocument>, CompilerColouring>> parked_;
     ColouringMode colouringMode_ = ColouringMode::Classic;
     // Set by Refresh: the next colouring takes in the whole text.
     bool colourAll_ = false;

@@ -1,6 +1,8 @@
 // The editor control's editing commands, find and replace, and its text properties.
 #include "editor/POLSyntax.h"
 
+#include <algorithm>
+
 namespace qm {
 
 void POLSyntax::Copy() {
@@ -107,11 +109,28 @@ void POLSyntax::SetRTFtext(std::string_view rtf) {
 }
 
 std::shared_ptr<LiveDocument> POLSyntax::DetachDocument() {
-    return rtb_.DetachDocument();
+    std::shared_ptr<LiveDocument> document = rtb_.DetachDocument();
+    std::erase_if(parked_, [](const auto& p) { return p.first.expired(); });
+    if (colouringMode_ == ColouringMode::Compiler) {
+        parked_.emplace_back(document, std::move(compiler_));
+        compiler_ = CompilerColouring();
+    }
+    return document;
 }
 
 void POLSyntax::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
+    const auto parked = std::find_if(parked_.begin(), parked_.end(),
+                                     [&](const auto& p) { return p.first.lock() == document; });
+    const bool wasCompiler = parked != parked_.end();
+    if (wasCompiler) {
+        compiler_ = std::move(parked->second);
+        parked_.erase(parked);
+    } else {
+        compiler_.Reset();
+    }
     rtb_.AttachDocument(document);
+    // A document coloured in the other mode than the one chosen now is coloured again.
+    if (wasCompiler != (colouringMode_ == ColouringMode::Compiler)) RecolourWhole();
 }
 
 bool POLSyntax::IsLetter(std::string_view c) {

@@ -160,7 +160,12 @@ public:
     Event<std::int16_t, std::int16_t, float, float> MouseMove;
 
 protected:
-    void RaiseChange() { Change.Raise(); }
+    void RaiseChange() {
+        Change.Raise();
+        ChangeRaised();
+    }
+    // After every Change: a box that gathers its edits for LastEdit starts afresh.
+    virtual void ChangeRaised() {}
 };
 
 } // namespace qm

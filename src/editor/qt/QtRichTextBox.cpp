@@ -164,6 +164,7 @@ void QtRichTextBox::ReplaceAll(std::string_view bytes, const std::vector<Colour>
     // setPlainText also emptied the undo history.
     removed_.clear();
     removedSize_ = 0;
+    edit_ = {0, bytes_.Size(), std::int32_t(bytes.size()), true};
     bytes_.Assign(bytes);
     const std::int32_t length = DocumentLength();
     if (bytes_.Size() != length)

@@ -109,6 +109,8 @@ public:
     std::int32_t LineStartOf(std::int32_t pos) const override;
     std::int32_t LineEndOf(std::int32_t pos) const override;
     std::int32_t LineIndexOf(std::int32_t pos) const override;
+    std::int32_t PositionOfLine(std::int32_t line) const override;
+    TextEdit LastEdit() const override { return edit_; }
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
     std::int32_t TextWidth(std::string_view text) const override {
         const double pixels = 2 * document()->documentMargin() +
@@ -194,6 +196,9 @@ private:
     void KeepRemoved(std::int32_t from, std::int32_t length);
     void RestoreRemoved(std::int32_t from, std::int32_t length);
     void OnContentsChange(int from, int removed, int added);
+    // Takes an edit into the span of all edits since the last Change.
+    void GatherEdit(std::int32_t start, std::int32_t removed, std::int32_t added);
+    void ChangeRaised() override { edit_ = {}; }
     void OnContentsChanged();
     // Makes a lone CR and a lone LF that the last edit brought together one line break.
     void JoinBrokenBreaks();
@@ -217,6 +222,8 @@ private:
     // The text's bytes, kept in step with every edit: Text, TextRange and the
     // colouring's chunk are copies of these, never a walk over the blocks.
     TextBuffer bytes_;
+    // The span the edits since the last Change cover, in positions of the text now.
+    TextEdit edit_;
     std::unordered_map<Colour, QTextCharFormat> formats_;
 
     std::optional<HeldSelection> held_;

@@ -198,6 +198,7 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
     if (bytes_.Size() != colours_.Size()) bytes_.Assign(BytesOf(0, lastQt)); // never expected, as above
 
     held_.reset(); // the edit moved the widget's cursor, which is the selection now
+    GatherEdit(boxFrom, boxRemoved, boxAdded);
 
     // The touched blocks still carry the formats of their old text. Nothing
     // is marked dirty here: inside Qt's contentsChange that would widen the
@@ -236,6 +237,22 @@ void QtRichTextBox::JoinBrokenBreaks() {
         // The caret that stood between the two stands between CR and LF now.
         if (keepCaret) SetSelection({caret, 0});
     }
+}
+
+void QtRichTextBox::GatherEdit(std::int32_t start, std::int32_t removed, std::int32_t added) {
+    if (!edit_.known) {
+        edit_ = {start, removed, added, true};
+        return;
+    }
+    // Both spans in positions after this edit: the earlier one moves with it.
+    auto moved = [&](std::int32_t pos) {
+        if (pos <= start) return pos;
+        return pos >= start + removed ? pos + added - removed : start + added;
+    };
+    const std::int32_t from = std::min(moved(edit_.start), start);
+    const std::int32_t to = std::max(moved(edit_.start + edit_.added), start + added);
+    const std::int32_t grown = (edit_.added - edit_.removed) + (added - removed);
+    edit_ = {from, std::max(0, (to - from) - grown), to - from, true};
 }
 
 void QtRichTextBox::OnContentsChanged() {

@@ -102,6 +102,12 @@ std::int32_t QtRichTextBox::LineIndexOf(std::int32_t pos) const {
     return LineAt(Clamped(pos)).block.blockNumber();
 }
 
+std::int32_t QtRichTextBox::PositionOfLine(std::int32_t line) const {
+    const QTextDocument* doc = document();
+    const QTextBlock b = doc->findBlockByNumber(std::clamp(line, 0, doc->blockCount() - 1));
+    return b.position() + b.blockNumber();
+}
+
 std::int32_t QtRichTextBox::LineEndOf(std::int32_t pos) const {
     const Line l = LineAt(Clamped(pos));
     return l.boxStart + l.block.length() - 1;
