@@ -41,6 +41,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include <algorithm>
@@ -230,6 +231,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
 
     ConnectMenus();
     LoadRecentFiles();
+    LoadColouring();
 
     setAcceptDrops(true);
     // The editor takes dropped text itself; dropped files are the window's.
@@ -292,6 +294,10 @@ void FormMain::BuildMenus() {
 
     mnuOptions = AddMenu(bar, "mnuOptions", "&Options");
     mnuOptionsConfiguration = AddItem(mnuOptions, "mnuOptionsConfiguration", "Configuration");
+    // An addition to the designed menu: the second way of colouring.
+    mnuOptionsCompilerColouring =
+        AddItem(mnuOptions, "mnuOptionsCompilerColouring", "Colouring as the compiler reads it");
+    mnuOptionsCompilerColouring->setCheckable(true);
 
     mnuHelp = AddMenu(bar, "mnuHelp", "&Help");
     mnuHelpInfo = AddItem(mnuHelp, "mnuHelpInfo", "Info");
@@ -348,6 +354,16 @@ void FormMain::ConnectMenus() {
         about->activateWindow();
     });
     connect(mnuOptionsConfiguration, &QAction::triggered, this, [this] { settings_->ShowDialog(); });
+    // The choice lives in the program's own settings file; Config.cfg keeps its record.
+    connect(mnuOptionsCompilerColouring, &QAction::toggled, this, [this](bool compiler) {
+        editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler
+                                                : POLSyntax::ColouringMode::Classic);
+        platform::CreateFolders(platform::FolderOfPath(settingsPath_));
+        QSettings stored(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("Colouring"),
+                        compiler ? QStringLiteral("compiler") : QStringLiteral("classic"));
+        stored.sync();
+    });
     connect(mnuTextBoxMenuAddFunction, &QAction::triggered, this, [this] {
         // The selection, untrimmed, becomes the name of a new catalogue entry.
         const std::string selection = editor_->syntax().SelText();
@@ -433,6 +449,14 @@ void FormMain::LoadRecentFiles() {
         paths.push_back(path.toByteArray().toStdString());
     recent_.SetPaths(paths);
     ListRecentFiles();
+}
+
+void FormMain::LoadColouring() {
+    const QSettings settings(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    const bool compiler = settings.value(QStringLiteral("Colouring")).toString() == QStringLiteral("compiler");
+    const QSignalBlocker quiet(mnuOptionsCompilerColouring);
+    mnuOptionsCompilerColouring->setChecked(compiler);
+    editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler : POLSyntax::ColouringMode::Classic);
 }
 
 void FormMain::SaveRecentFiles() {
@@ -608,6 +632,7 @@ void FormMain::UseSettings(const SettingsUi& ui) {
     if (!ui.folder.empty() && !ownSettingsPath_) {
         settingsPath_ = ui.folder + platform::PathSeparator + "Quillmark.ini";
         LoadRecentFiles();
+        LoadColouring();
     }
 }
 

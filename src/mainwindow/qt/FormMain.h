@@ -160,6 +160,7 @@ public:
     QAction* mnuProyectOpenServer = nullptr;
     QMenu* mnuOptions = nullptr;
     QAction* mnuOptionsConfiguration = nullptr;
+    QAction* mnuOptionsCompilerColouring = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpInfo = nullptr;
     QMenu* mnuTextBoxMenu = nullptr;
@@ -197,6 +198,8 @@ private:
     void ConnectMenus();
     // The recent files: read at start, written on every change, listed when the menu opens.
     void LoadRecentFiles();
+    // Options > Colouring as the compiler reads it, as the settings file keeps it.
+    void LoadColouring();
     void SaveRecentFiles();
     void ListRecentFiles();
     void OpenRecentFile(const std::string& path);

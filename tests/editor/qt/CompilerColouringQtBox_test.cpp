@@ -37,7 +37,7 @@ TEST(CompilerColouringQtBox, LinesAndEditsAgreeWithTheHeadlessBox) {
     qt.SetText(text);
     headless.SetText(text);
     for (std::int32_t pos = 0; pos <= std::int32_t(text.size()); ++pos)
-        EXPECT_EQ(qt.LineOf(pos), headless.LineOf(pos)) << pos;
+        EXPECT_EQ(qt.LineIndexOf(pos), headless.LineIndexOf(pos)) << pos;
     for (std::int32_t line = 0; line < 6; ++line)
         EXPECT_EQ(qt.PositionOfLine(line), headless.PositionOfLine(line)) << line;
 

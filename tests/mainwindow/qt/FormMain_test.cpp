@@ -79,6 +79,7 @@ const MenuEntry Menus[] = {
     {"mnuProyect", "mnuProyectOpenServer", "Open Server", "F12"},
     {"", "mnuOptions", "&Options", ""},
     {"mnuOptions", "mnuOptionsConfiguration", "Configuration", ""},
+    {"mnuOptions", "mnuOptionsCompilerColouring", "Colouring as the compiler reads it", ""},
     {"", "mnuHelp", "&Help", ""},
     {"mnuHelp", "mnuHelpInfo", "Info", ""},
     {"-", "mnuTextBoxMenu", "TextBoxMenu", ""},
@@ -374,6 +375,32 @@ TEST(FormMain, AGoneLastFolderLeavesThePanelOnItsFirstDrive) {
     EXPECT_EQ(form.FilePanel()->Browser().GetDir(), start);
     // Start-up went on past the failed step.
     EXPECT_EQ(opened, 1);
+}
+
+TEST(FormMain, TheColouringChoiceSwitchesTheEditorAndIsKeptForTheNextStart) {
+    test::TempDir dir;
+    const DocumentUi ui{nullptr, nullptr, nullptr, dir / "Quillmark.ini"};
+    {
+        FormMain form(ui);
+        QAction* item = form.findChild<QAction*>(QStringLiteral("mnuOptionsCompilerColouring"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("Colouring as the compiler reads it"));
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_FALSE(item->isChecked()) << "a first start colours as before";
+        EXPECT_EQ(form.EditorWidget()->syntax().Colouring(), POLSyntax::ColouringMode::Classic);
+        item->setChecked(true);
+        EXPECT_EQ(form.EditorWidget()->syntax().Colouring(), POLSyntax::ColouringMode::Compiler);
+    }
+    {
+        FormMain again(ui);
+        QAction* item = again.findChild<QAction*>(QStringLiteral("mnuOptionsCompilerColouring"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_EQ(again.EditorWidget()->syntax().Colouring(), POLSyntax::ColouringMode::Compiler);
+        item->setChecked(false);
+    }
+    FormMain last(ui);
+    EXPECT_EQ(last.EditorWidget()->syntax().Colouring(), POLSyntax::ColouringMode::Classic);
 }
 
 } // namespace
