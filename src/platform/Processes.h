@@ -6,6 +6,13 @@
 
 namespace qm::platform {
 
+// The file Open Server starts in the server path's folder.
+#ifdef _WIN32
+inline constexpr const char* ServerProgramName = "pol.exe";
+#else
+inline constexpr const char* ServerProgramName = "pol";
+#endif
+
 class Processes {
 public:
     virtual ~Processes() = default;

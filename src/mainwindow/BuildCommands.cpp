@@ -1,0 +1,121 @@
+// Compile This and All, Open UO Client and Server, Configuration and Info, the toolbar and the context menu.
+#include "mainwindow/BuildCommands.h"
+
+#include "documents/FileManagment.h"
+#include "documents/MultiTab.h"
+#include "editor/POLSyntax.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
+#include "tools/ShellControl.h"
+
+namespace qm {
+
+namespace {
+
+void Run(const std::function<void()>& command) {
+    if (command) command();
+}
+
+} // namespace
+
+std::string TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::int32_t CaretAt(std::string_view text, std::int32_t line, std::int32_t column) {
+    std::size_t start = 0;
+    for (std::int32_t l = 1; l < line; ++l) {
+        const std::size_t br = text.find("\r\n", start);
+        if (br == std::string_view::npos) break;
+        start = br + 2;
+    }
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::size_t wanted = start + std::size_t(column > 0 ? column - 1 : 0);
+    return static_cast<std::int32_t>(wanted < end ? wanted : end);
+}
+
+BuildCommands::BuildCommands(FileManagment& store, MultiTab& tabs, POLSyntax& editor, ShellCommands& shell)
+    : store_(store), tabs_(tabs), editor_(editor), shell_(&shell) {}
+
+ToolPaths BuildCommands::TrimmedPaths() const {
+    ToolPaths paths = Paths ? Paths() : ToolPaths{};
+    return {TrimBlanks(paths.compilerPath), TrimBlanks(paths.serverPath), TrimBlanks(paths.clientPath)};
+}
+
+void BuildCommands::CompileThis() {
+    if (store_.max() == 0) return;
+    Run(FileSave);
+    // The save may have been cancelled at its dialog or failed: the document's
+    // path is then still empty, and the compile gets an empty argument.
+    const std::int32_t pos = tabs_.GetTab();
+    const std::string path = pos > 0 && pos <= store_.max() ? store_.LoadPathFile(pos) : std::string();
+    shell_->Compile(TrimmedPaths().compilerPath, path);
+}
+
+void BuildCommands::CompileAll() {
+    shell_->Compile(TrimmedPaths().compilerPath, std::string(CompileAllArgs));
+}
+
+void BuildCommands::OpenUOClient() {
+    const std::string client = TrimmedPaths().clientPath;
+    const std::size_t last = client.rfind(platform::PathSeparator);
+    if (client.empty() || last == std::string::npos) return;
+    shell_->ShellBat(client.substr(last + 1), client.substr(0, last + 1));
+}
+
+void BuildCommands::OpenServer() {
+    const std::string server = TrimmedPaths().serverPath;
+    const std::size_t last = server.rfind(platform::PathSeparator);
+    const std::string folder = last == std::string::npos ? std::string() : server.substr(0, last + 1);
+    // Always the server program of that folder, whatever file the setting names.
+    shell_->ShellBat(platform::ServerProgramName, folder);
+}
+
+void BuildCommands::OptionsConfiguration() {
+    Run(ShowConfiguration);
+}
+
+void BuildCommands::HelpInfo() {
+    Run(ShowInfo);
+}
+
+void BuildCommands::ButtomClick(std::int16_t& Index) {
+    const std::function<void()> commands[] = {
+        FileNew,
+        FileOpen,
+        FileSave,
+        EditCopy,
+        EditCut,
+        EditPaste,
+        [this] { CompileThis(); },
+        [this] { OpenServer(); },
+        [this] { OpenUOClient(); },
+        [this] { OptionsConfiguration(); },
+    };
+    if (Index < 0 || Index >= static_cast<std::int16_t>(std::size(commands))) return;
+    Run(commands[Index]);
+}
+
+void BuildCommands::TextBoxMenuAddFunction() {
+    const std::string name = editor_.SelText();
+    if (name.size() < 4) return;
+    if (ShowFunctionPage) ShowFunctionPage(name);
+}
+
+void BuildCommands::TextBoxMenuCut() {
+    Run(EditCut);
+}
+
+void BuildCommands::TextBoxMenuCopy() {
+    Run(EditCopy);
+}
+
+void BuildCommands::TextBoxMenuPaste() {
+    Run(EditPaste);
+}
+
+} // namespace qm
