@@ -46,6 +46,8 @@ public:
     void ShellBat(const std::string& ExePath, const std::string& ExeDir) override;
     void KillProcess(const std::string& WindowsTitle);
 
+    void SetBatchPath(std::function<std::string()> batchPath) { batchPath_ = std::move(batchPath); }
+
     // The text of the last Compile.bat written.
     const std::string& OutPut() const { return outPut_; }
 

@@ -14,6 +14,7 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MenuCaptions.h"
 #include "mainwindow/ScriptNavigation.h"
+#include "mainwindow/qt/BuildControls.h"
 #include "mainwindow/qt/FindReplace.h"
 #include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
@@ -230,6 +231,8 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     }
 
     ConnectMenus();
+    build_ = std::make_unique<BuildControls>(*this, designArea_);
+    PlaceChildren();
     LoadRecentFiles();
     LoadColouring();
 
@@ -521,6 +524,7 @@ void FormMain::PlaceChildren() {
     Place(tabStrip_, TabStripPlace, designArea_->size());
     Place(editor_, EditorPlace, designArea_->size());
     Place(filePanel_, FilePanelPlace, designArea_->size());
+    if (build_) build_->Place(designArea_->size());
 }
 
 bool FormMain::eventFilter(QObject* watched, QEvent* event) {

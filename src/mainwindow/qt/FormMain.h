@@ -23,6 +23,7 @@ class QMenu;
 
 namespace qm {
 
+class BuildControls;
 class DocumentCommands;
 class DocumentDialogs;
 class DocumentPrompts;
@@ -107,6 +108,8 @@ public:
     // to StoreLastDir. Either unset: its step does nothing.
     std::function<std::string()> ReadLastDir;
     std::function<void(const std::string& folder)> StoreLastDir;
+    // The toolbar, the Output: panel and the build, run and context commands.
+    BuildControls& Build() const { return *build_; }
 
     // The settings, the function catalogue and the configuration dialog. Their
     // files lie where the program keeps them unless UseSettings, called before
@@ -238,6 +241,7 @@ private:
     LazyWindow<FindReplace> findReplace_;
     LazyWindow<Help> help_;
     std::unique_ptr<SettingsSession> settings_;
+    std::unique_ptr<BuildControls> build_;
     std::string commandLine_;
     std::vector<std::string> commandLineFiles_;
     std::string settingsPath_;

@@ -1,0 +1,155 @@
+// Wires the build and run commands to the menus, the toolbar, the panel and the editor's mouse.
+#include "mainwindow/qt/BuildControls.h"
+
+#include "base/Twips.h"
+#include "documents/FileManagment.h"
+#include "documents/qt/MultiTabWidget.h"
+#include "editor/POLSyntax.h"
+#include "editor/qt/POLSyntaxWidget.h"
+#include "editor/qt/QtRichTextBox.h"
+#include "mainwindow/qt/ButtomPanel.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/qt/FormMain.h"
+#include "mainwindow/qt/StatusBar.h"
+#include "platform/FileIO.h"
+#include "platform/Processes.h"
+#include "platform/ProgramFiles.h"
+#include "settings/ConfigRecord.h"
+#include "tools/qt/ShellControlWidget.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace qm {
+
+namespace {
+
+// The toolbar's place on the window, in twips (its top reaches above the area).
+constexpr int ToolbarLeft = 120, ToolbarTop = -60, ToolbarWidth = 6615, ToolbarHeight = 735;
+
+// The settings as they are on disk at this moment.
+ToolPaths PathsOnDisk() {
+    platform::ReadResult file = platform::ReadWholeFile(platform::LocateProgramFile("Config.cfg").readPath);
+    if (!file.error.empty()) return {};
+    const ConfigRecord record = ParseConfig(file.bytes);
+    return {record.CompilerPath, record.ServerPath, record.ClientPath};
+}
+
+std::int16_t ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) {
+    toolbar_ = new ButtomPanel(designArea);
+    toolbar_->setObjectName(QStringLiteral("ButtomPanel1"));
+
+    shell_ = new ShellControlWidget([] { return platform::LocateProgramFile("Compile.bat").writePath; },
+                                    nullptr, &form);
+    form.addDockWidget(Qt::BottomDockWidgetArea, shell_);
+    shell_->hide();
+
+    POLSyntaxWidget* editor = form.EditorWidget();
+    commands_ = std::make_unique<BuildCommands>(form.Store(), form.TabStripWidget()->Model(),
+                                                editor->syntax(), shell_->Shell());
+    BuildCommands& c = *commands_;
+    DocumentCommands& d = form.Documents();
+    c.Paths = PathsOnDisk;
+    c.FileNew = [&d] { d.FileNew(); };
+    c.FileOpen = [&d] { d.FileOpen(); };
+    c.FileSave = [&d] { d.FileSave(); };
+    c.EditCopy = [&d] { d.EditCopy(); };
+    c.EditCut = [&d] { d.EditCut(); };
+    c.EditPaste = [&d] { d.EditPaste(); };
+
+    const std::pair<QAction*, void (BuildCommands::*)()> items[] = {
+        {form.mnuCompileThis, &BuildCommands::CompileThis},
+        {form.mnuCompileAll, &BuildCommands::CompileAll},
+        {form.mnuProyectOpenUOClient, &BuildCommands::OpenUOClient},
+        {form.mnuProyectOpenServer, &BuildCommands::OpenServer},
+        {form.mnuOptionsConfiguration, &BuildCommands::OptionsConfiguration},
+        {form.mnuHelpInfo, &BuildCommands::HelpInfo},
+        {form.mnuTextBoxMenuAddFunction, &BuildCommands::TextBoxMenuAddFunction},
+        {form.mnuTextBoxMenuCut, &BuildCommands::TextBoxMenuCut},
+        {form.mnuTextBoxMenuCopy, &BuildCommands::TextBoxMenuCopy},
+        {form.mnuTextBoxMenuPaste, &BuildCommands::TextBoxMenuPaste},
+    };
+    for (const auto& [item, command] : items)
+        connect(item, &QAction::triggered, this, [this, command = command] { ((*commands_).*command)(); });
+
+    connections_.push_back(
+        toolbar_->OnClick.Connect([this](std::int16_t& index) { commands_->ButtomClick(index); }));
+    connections_.push_back(
+        shell_->OnMessageClick.Connect([this](std::string& path, std::int32_t& line, std::int32_t& column) {
+            OnMessageClick(path, line, column);
+        }));
+    connections_.push_back(
+        shell_->OnCompileEnd.Connect([this](std::int32_t& errors) { OnCompileEnd(errors); }));
+
+    // The context menu: a move with the right button alone held, or a plain right
+    // click's release; the box's own menu stays off.
+    PopupTextBoxMenu = [&form](const QPoint& at) { form.mnuTextBoxMenu->exec(at); };
+    connections_.push_back(
+        editor->syntax().MouseMove.Connect([this](std::int16_t& button, std::int16_t&, float&, float&) {
+            if (menuRule_.MouseMove(button)) PopUp();
+        }));
+    editor->RTB().viewport()->installEventFilter(this);
+}
+
+BuildControls::~BuildControls() = default;
+
+void BuildControls::Place(const QSize& area) {
+    (void)area;
+    const double dpiX = toolbar_->logicalDpiX();
+    const double dpiY = toolbar_->logicalDpiY();
+    toolbar_->setGeometry(TwipsToPixels(ToolbarLeft, dpiX), TwipsToPixels(ToolbarTop, dpiY),
+                          TwipsToPixels(ToolbarWidth, dpiX), TwipsToPixels(ToolbarHeight, dpiY));
+}
+
+bool BuildControls::eventFilter(QObject* watched, QEvent* event) {
+    // Only watched, never taken: the box handles its presses as always.
+    if (event->type() == QEvent::MouseButtonPress) {
+        menuRule_.MouseDown(ButtonOf(static_cast<QMouseEvent*>(event)->button()));
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (menuRule_.MouseUp(ButtonOf(static_cast<QMouseEvent*>(event)->button()))) PopUp();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BuildControls::PopUp() {
+    if (PopupTextBoxMenu) PopupTextBoxMenu(QCursor::pos());
+}
+
+void BuildControls::OnMessageClick(const std::string& path, std::int32_t line, std::int32_t column) {
+    // Opening through the store would create a missing file empty.
+    if (!platform::FileExists(path)) return;
+    form_.Documents().OpenPath(path, "");
+    FileManagment& store = form_.Store();
+    const std::int32_t shown = form_.TabStripWidget()->Model().GetTab();
+    if (shown <= 0 || shown > store.max() || store.LoadPathFile(shown) != path) return;
+    POLSyntax& editor = form_.EditorWidget()->syntax();
+    editor.SetPosition(CaretAt(editor.Text(), line, column));
+    form_.EditorWidget()->RTB().setFocus();
+}
+
+void BuildControls::OnCompileEnd(std::int32_t errors) {
+    if (errors <= 0) return;
+    const QString text = errors == 1 ? QStringLiteral("The compiler found 1 error.")
+                                     : QStringLiteral("The compiler found %1 errors.").arg(errors);
+    form_.StatusPanels()->Panel(1)->setText(text);
+}
+
+} // namespace qm
