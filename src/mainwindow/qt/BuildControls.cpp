@@ -7,14 +7,16 @@
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "editor/qt/QtRichTextBox.h"
-#include "mainwindow/qt/ButtomPanel.h"
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/qt/ButtomPanel.h"
 #include "mainwindow/qt/FormMain.h"
+#include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/StatusBar.h"
 #include "platform/FileIO.h"
 #include "platform/Processes.h"
 #include "platform/ProgramFiles.h"
-#include "settings/ConfigRecord.h"
+#include "settings/Configuration.h"
+#include "settings/qt/SettingsSession.h"
 #include "tools/qt/ShellControlWidget.h"
 
 #include <QAction>
@@ -29,14 +31,6 @@ namespace {
 
 // The toolbar's place on the window, in twips (its top reaches above the area).
 constexpr int ToolbarLeft = 120, ToolbarTop = -60, ToolbarWidth = 6615, ToolbarHeight = 735;
-
-// The settings as they are on disk at this moment.
-ToolPaths PathsOnDisk() {
-    platform::ReadResult file = platform::ReadWholeFile(platform::LocateProgramFile("Config.cfg").readPath);
-    if (!file.error.empty()) return {};
-    const ConfigRecord record = ParseConfig(file.bytes);
-    return {record.CompilerPath, record.ServerPath, record.ClientPath};
-}
 
 std::int16_t ButtonOf(Qt::MouseButton button) {
     switch (button) {
@@ -67,13 +61,25 @@ BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) 
                                                 editor->syntax(), shell_->Shell());
     BuildCommands& c = *commands_;
     DocumentCommands& d = form.Documents();
-    c.Paths = PathsOnDisk;
+    c.Paths = [&form] {
+        const Configuration& settings = form.Settings().Settings();
+        return ToolPaths{settings.CompilerPath(), settings.ServerPath(), settings.ClientPath()};
+    };
+    c.ShowConfiguration = [&form] { form.Settings().ShowDialog(); };
+    c.ShowFunctionPage = [&form](const std::string& name) { form.Settings().ShowDialogForFunction(name); };
     c.FileNew = [&d] { d.FileNew(); };
     c.FileOpen = [&d] { d.FileOpen(); };
     c.FileSave = [&d] { d.FileSave(); };
     c.EditCopy = [&d] { d.EditCopy(); };
     c.EditCut = [&d] { d.EditCut(); };
     c.EditPaste = [&d] { d.EditPaste(); };
+    c.ShowInfo = [&form] {
+        // Not modal: the main window stays usable.
+        Help* about = form.AboutBox().Get();
+        about->show();
+        about->raise();
+        about->activateWindow();
+    };
 
     const std::pair<QAction*, void (BuildCommands::*)()> items[] = {
         {form.mnuCompileThis, &BuildCommands::CompileThis},

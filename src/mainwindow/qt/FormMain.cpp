@@ -349,14 +349,8 @@ void FormMain::ConnectMenus() {
         }
     });
     connect(mnuTextBoxMenuOpenInclude, &QAction::triggered, this, [this] { navigation_->OpenInclude(); });
-    connect(mnuHelpInfo, &QAction::triggered, this, [this] {
-        // Not modal: the main window stays usable.
-        Help* about = help_.Get();
-        about->show();
-        about->raise();
-        about->activateWindow();
-    });
-    connect(mnuOptionsConfiguration, &QAction::triggered, this, [this] { settings_->ShowDialog(); });
+    // Help > Info, Options > Configuration and the context menu's Add Function go through the
+    // build and run side (BuildControls), as the toolbar's Configuration button does.
     // The choice lives in the program's own settings file; Config.cfg keeps its record.
     connect(mnuOptionsCompilerColouring, &QAction::toggled, this, [this](bool compiler) {
         editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler
@@ -366,11 +360,6 @@ void FormMain::ConnectMenus() {
         stored.setValue(QStringLiteral("Colouring"),
                         compiler ? QStringLiteral("compiler") : QStringLiteral("classic"));
         stored.sync();
-    });
-    connect(mnuTextBoxMenuAddFunction, &QAction::triggered, this, [this] {
-        // The selection, untrimmed, becomes the name of a new catalogue entry.
-        const std::string selection = editor_->syntax().SelText();
-        if (selection.size() >= 4) settings_->ShowDialogForFunction(selection);
     });
     // Undo and redo are the script box's own.
     connect(mnuEditUndo, &QAction::triggered, this, [this] {

@@ -5,6 +5,7 @@
 #include "platform/Processes.h"
 #include "tools/CompileBatch.h"
 
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -42,7 +43,8 @@ ShellControlWidget::ShellControlWidget(std::function<std::string()> batchPath,
     output_->setReadOnly(true);
     output_->setUndoRedoEnabled(false);
     output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    output_->setFont(QFont(QStringLiteral("Monospace")));
+    // The console's font, not the bold one of the controls on the window.
+    output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     output_->viewport()->installEventFilter(this);
     output_->viewport()->setMouseTracking(true);
     setWidget(output_);
