@@ -52,7 +52,11 @@ void BuildCommands::CompileThis() {
     // The save may have been cancelled at its dialog or failed: the document's
     // path is then still empty, and the compile gets an empty argument.
     const std::int32_t pos = tabs_.GetTab();
-    const std::string path = pos > 0 && pos <= store_.max() ? store_.LoadPathFile(pos) : std::string();
+    const bool shown = pos > 0 && pos <= store_.max();
+    const std::string path = shown ? store_.LoadPathFile(pos) : std::string();
+    // A save that failed left the edits unsaved: compiling the file on disk
+    // would compile an older text than the one the user sees.
+    if (!path.empty() && store_.Changed(pos)) return;
     shell_->Compile(TrimmedPaths().compilerPath, path);
 }
 

@@ -36,6 +36,8 @@ public:
     // The configuration dialog shown on its function page with `name` in its FunctionName box.
     std::function<void(const std::string& name)> ShowFunctionPage;
 
+    // Saves the shown document, then compiles it; nothing when there is none,
+    // and no compile when the save failed (its own message said why).
     void CompileThis();
     void CompileAll();
     void OpenUOClient();

@@ -145,6 +145,17 @@ TEST_F(BuildCommandsTest, AnUnsavedDocumentCompilesWithAnEmptyArgument) {
     EXPECT_EQ(Calls(), (Vec{"Save", "Compile(" + Folder({"", "pol"}) + "ecompile, )"}));
 }
 
+TEST_F(BuildCommandsTest, AFailedSaveCompilesNothing) {
+    OpenDocument(Folder({"", "s"}) + "a.src");
+    store.SetChanged(1, true);
+    // The save fails: the edits stay unsaved.
+    build.CompileThis();
+    EXPECT_EQ(Calls(), Vec{"Save"});
+    build.FileSave = [this] { store.SetChanged(1, false); };
+    build.CompileThis();
+    EXPECT_EQ(Calls(), Vec{"Compile(" + Folder({"", "pol"}) + "ecompile, " + Folder({"", "s"}) + "a.src)"});
+}
+
 TEST_F(BuildCommandsTest, TheCompilerPathIsHandedOnEvenWhenEmpty) {
     // ShellControl itself does nothing with an empty compiler path; the save still happens.
     OpenDocument(Folder({"", "s"}) + "a.src");

@@ -9,6 +9,7 @@
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "editor/qt/QtRichTextBox.h"
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/qt/ButtomPanel.h"
 #include "mainwindow/qt/FormMain.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
@@ -108,6 +109,18 @@ TEST_F(BuildControlsTest, F5WithTheSaveDialogCancelledCompilesWithAnEmptyArgumen
     NewDocument("new.src");
     form->mnuCompileThis->trigger(); // the save dialog answers as cancelled
     EXPECT_EQ(shell.calls, std::vector<std::string>{"Compile(/pol/ecompile, )"});
+}
+
+TEST_F(BuildControlsTest, F5WhoseSaveFailsCompilesNothing) {
+    std::filesystem::create_directory(dir / "gone");
+    const std::string path = Path("gone/a.src");
+    test::WriteBytes(path, "x");
+    form->Documents().OpenPath(path, "");
+    QTest::keyClicks(&form->EditorWidget()->RTB(), "y");
+    std::filesystem::remove_all(dir / "gone");
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST_F(BuildControlsTest, WithNoDocumentF5DoesNothingAndF6StillCompilesAll) {
