@@ -21,9 +21,11 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolButton>
 
 namespace qm {
 
@@ -50,6 +52,11 @@ std::int16_t ButtonOf(Qt::MouseButton button) {
 BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) {
     toolbar_ = new ButtomPanel(designArea);
     toolbar_->setObjectName(QStringLiteral("ButtomPanel1"));
+    // The pictures of the menu skin's image list, where it holds them.
+    for (int i = 0; i < ButtomPanel::ButtomCount; ++i) {
+        const QIcon picture = form.Images().Image(ButtomPanel::PictureKey(i));
+        if (!picture.isNull()) toolbar_->Buttom(i)->setIcon(picture);
+    }
 
     shell_ = new ShellControlWidget([] { return platform::LocateProgramFile("Compile.bat").writePath; },
                                     nullptr, &form);

@@ -135,8 +135,13 @@ TEST_F(BuildControlsTest, ToolbarButtonsRepeatTheMenuCommands) {
     ButtomPanel* bar = form->Build().Toolbar();
     const char* tips[] = {"New",   "Open",    "Save",       "Copy",        "Cut",
                           "Paste", "Compile", "Run Server", "Open Client", "Configuration"};
-    for (int i = 0; i < ButtomPanel::ButtomCount; ++i)
+    for (int i = 0; i < ButtomPanel::ButtomCount; ++i) {
         EXPECT_EQ(bar->Buttom(i)->toolTip().toStdString(), tips[i]) << i;
+        // The menu skin's picture of the same key.
+        const QIcon skin = form->Images().Image(ButtomPanel::PictureKey(i));
+        ASSERT_FALSE(skin.isNull()) << i;
+        EXPECT_EQ(bar->Buttom(i)->icon().cacheKey(), skin.cacheKey()) << i;
+    }
     // Ten buttons in four frames at their design places: 495 x 375 twips, frames 735 high.
     EXPECT_EQ(bar->Frame(3)->geometry(), QRect(384, 0, 49, 49));
     EXPECT_EQ(bar->Buttom(8)->geometry(), QRect(88, 16, 33, 25));
