@@ -279,7 +279,7 @@ TEST_F(CompletionKeys, ClosingBracketReleaseHidesTheTipAndRechecksTheList) {
     list.SetLeft(1);
     e.Key(Vk9, ')', qm::ShiftMaskShift);
     EXPECT_FALSE(tip.Visible());
-    EXPECT_FALSE(list.Visible()); // no word before the caret now
+    EXPECT_FALSE(list.Visible());      // no word before the caret now
     EXPECT_EQ(list.Left(), 630 + 600); // placed again
 }
 

@@ -107,7 +107,8 @@ TEST_F(DocumentsTest, OpenShowsTheFileColouredWithTheCaretAtTheEnd) {
     EXPECT_EQ(Box().ColorRange(17, 5), std::vector<Colour>(5, reserved));
     EXPECT_EQ(Box().ColorRange(3, 1), std::vector<Colour>{editor.syn.vocab().RGB_NORMAL});
     // The editor holds the shown document; the store keeps no second copy.
-    EXPECT_EQ(store.LoadFile(1), "");
+    EXPECT_EQ(store.Files(1).Content, "");
+    EXPECT_NE(store.Live(1), nullptr);
     EXPECT_EQ(tabs.GetTab(), 1);
     EXPECT_EQ(tabs.Tabs(0).BackColour, MultiTab::Magenta);
     EXPECT_EQ(view.path, path);
@@ -422,7 +423,7 @@ TEST_P(ClosingTest, ShowsTheRightDocumentWithTheCaretWhereItBelongs) {
     EXPECT_EQ(Captions(), c.captions);
     EXPECT_EQ(tabs.GetTab(), c.tab);
     EXPECT_EQ(tabs.Tabs(c.tab - 1).BackColour, MultiTab::Magenta);
-    EXPECT_EQ(store.LoadFile(c.tab), ""); // shown: the editor holds it
+    EXPECT_EQ(store.Files(c.tab).Content, ""); // shown: the editor holds it
     std::string expected = texts[c.shown];
     expected.replace(expected.find('\n'), 1, "\r\n");
     EXPECT_EQ(Box().Text(), expected);

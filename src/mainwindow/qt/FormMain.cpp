@@ -445,10 +445,12 @@ void FormMain::LoadRecentFiles() {
 
 void FormMain::LoadColouring() {
     const QSettings settings(QString::fromStdString(settingsPath_), QSettings::IniFormat);
-    const bool compiler = settings.value(QStringLiteral("Colouring")).toString() == QStringLiteral("compiler");
+    const bool compiler =
+        settings.value(QStringLiteral("Colouring")).toString() == QStringLiteral("compiler");
     const QSignalBlocker quiet(mnuOptionsCompilerColouring);
     mnuOptionsCompilerColouring->setChecked(compiler);
-    editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler : POLSyntax::ColouringMode::Classic);
+    editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler
+                                            : POLSyntax::ColouringMode::Classic);
 }
 
 void FormMain::SaveRecentFiles() {

@@ -133,7 +133,7 @@ TEST_F(CompletionWidgets, OtherKeysInTheListKeepTheBoxDisabled) {
     EXPECT_EQ(Box().Text(), "x := Cre");
 }
 
-TEST_F(CompletionWidgets, BracketAfterAKnownNameShowsItsSignatureUntilShiftNine) {
+TEST_F(CompletionWidgets, BracketAfterAKnownNameShowsItsSignatureUntilTheClosingBracket) {
     QTest::keyClicks(&Box(), "CreateItem");
     QTest::keyClick(&Box(), '(');
     ASSERT_TRUE(Tip().isVisible());
@@ -153,8 +153,12 @@ TEST_F(CompletionWidgets, BracketAfterAKnownNameShowsItsSignatureUntilShiftNine)
 
     QTest::keyClicks(&Box(), "1, 2");
     EXPECT_TRUE(Tip().isVisible());
+    // Shift+9 is the key of "(" on a US keyboard: letting it go keeps the tip.
     QTest::keyRelease(&Box(), Qt::Key_9, Qt::ShiftModifier);
+    EXPECT_TRUE(Tip().isVisible());
+    QTest::keyClick(&Box(), ')');
     EXPECT_FALSE(Tip().isVisible());
+    EXPECT_EQ(Box().Text(), "x := CreateItem(1, 2)");
 }
 
 TEST_F(CompletionWidgets, EnterAndArrowsHideTheTip) {

@@ -161,9 +161,10 @@ TEST_F(DocumentCommandsTest, OpenShowsTheFileColouredWithTheCaretAtTheEnd) {
     EXPECT_EQ(Box().ColorRange(0, 2), (std::vector<Colour>{reserved, reserved}));
     EXPECT_EQ(Box().ColorRange(17, 5), std::vector<Colour>(5, reserved)); // endif
     EXPECT_EQ(Box().ColorRange(3, 1), std::vector<Colour>{Editor().vocab().RGB_NORMAL});
-    // The store now holds the coloured form of what is shown.
-    // The editor holds the shown document; the store keeps no second copy.
-    EXPECT_EQ(Store().LoadFile(1), "");
+    // The editor holds the shown document; the store keeps no second copy and
+    // writes the coloured form only when asked for it.
+    EXPECT_EQ(Store().Files(1).Content, "");
+    EXPECT_EQ(Store().LoadFile(1), Editor().GetRTFtext());
 
     EXPECT_EQ(Store().max(), 1);
     EXPECT_EQ(Tabs().GetTab(), 1);
