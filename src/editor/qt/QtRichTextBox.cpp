@@ -108,6 +108,8 @@ std::shared_ptr<LiveDocument> QtRichTextBox::DetachDocument() {
     std::unique_ptr<Parts> shown = Show(NewParts());
     std::swap(shown->colours, colours_); // the box's are the empty document's now
     std::swap(shown->bytes, bytes_);
+    std::swap(shown->removed, removed_);
+    std::swap(shown->removedSize, removedSize_);
     return std::make_shared<Detached>(this, std::move(shown));
 }
 
@@ -119,6 +121,8 @@ void QtRichTextBox::AttachDocument(const std::shared_ptr<LiveDocument>& document
     if (!incoming) throw std::invalid_argument("The document has been attached already.");
     std::swap(incoming->colours, colours_);
     std::swap(incoming->bytes, bytes_);
+    std::swap(incoming->removed, removed_);
+    std::swap(incoming->removedSize, removedSize_);
     std::unique_ptr<Parts> old = Show(std::move(incoming));
     // The colours swapped out belong to the document just replaced, which goes now.
     old.reset();

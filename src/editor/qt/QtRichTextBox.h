@@ -150,11 +150,22 @@ private:
     class Detached;
     // What one document is made of. The view only registered the document (it
     // is never shown, and holds the document no longer) and goes before it.
+    // Removed text's colours, newest last. Those an ordinary edit or a redo
+    // removed serve an undo; those an undo removed serve a redo.
+    struct RemovedColours {
+        std::int32_t from = 0;
+        std::vector<Colour> colours;
+        bool byUndo = false;
+    };
     struct Parts {
         std::unique_ptr<QTextDocument> document;
         std::unique_ptr<QPlainTextEdit> registrar;
-        ColourBuffer colours; // the box's own colours_ and bytes_ while shown
+        // The box's own colours_, bytes_ and removed_ while shown: what the
+        // document's undo history needs goes with it.
+        ColourBuffer colours;
         TextBuffer bytes;
+        std::deque<RemovedColours> removed;
+        std::size_t removedSize = 0;
     };
     std::unique_ptr<Parts> NewParts() const;
     // Shows parts in place of the document held now, which is returned.
@@ -245,13 +256,6 @@ private:
     int editEnd_ = 0;
     enum class Undoing { None, Undo, Redo };
     Undoing undoing_ = Undoing::None;
-    // Removed text's colours, newest last. Those an ordinary edit or a redo
-    // removed serve an undo; those an undo removed serve a redo.
-    struct RemovedColours {
-        std::int32_t from = 0;
-        std::vector<Colour> colours;
-        bool byUndo = false;
-    };
     std::deque<RemovedColours> removed_;
     std::size_t removedSize_ = 0;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;

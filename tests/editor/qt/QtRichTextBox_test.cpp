@@ -340,6 +340,32 @@ TEST_F(QtBox, UndoHistorySurvivesASwitchOfDocuments) {
     EXPECT_EQ(box.Text(), "second");
 }
 
+// Each document's undo puts back the colours its own edits removed, however
+// the documents were switched in between.
+TEST_F(QtBox, UndoAfterASwitchPutsBackTheColoursOfItsOwnDocument) {
+    const auto deleteMiddle = [&](Colour colour) {
+        box.SetText("abcdefgh");
+        Paint(2, 3, colour);
+        box.SetSelStart(2);
+        box.SetSelLength(3);
+        box.SetSelText("");
+    };
+    deleteMiddle(Red);
+    std::shared_ptr<LiveDocument> first = box.DetachDocument();
+    deleteMiddle(Blue);
+    std::shared_ptr<LiveDocument> second = box.DetachDocument();
+
+    box.AttachDocument(first);
+    box.Undo();
+    EXPECT_EQ(box.Text(), "abcdefgh");
+    EXPECT_EQ(box.ColorRange(2, 3), std::vector<Colour>(3, Red));
+    first = box.DetachDocument();
+    box.AttachDocument(second);
+    box.Undo();
+    EXPECT_EQ(box.Text(), "abcdefgh");
+    EXPECT_EQ(box.ColorRange(2, 3), std::vector<Colour>(3, Blue));
+}
+
 // ---- keys ----
 
 TEST_F(QtBox, TypingRaisesKeyDownKeyPressChangeAndKeyUpInTurn) {
