@@ -1,0 +1,102 @@
+// Colouring as the compiler reads the script, in the shown editor: a key typed, and a block comment opened at
+// the top.
+#include "EditorBenchSupport.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+using namespace qm;
+using namespace qm::bench;
+
+std::unique_ptr<POLSyntaxWidget> CompilerEditor(std::size_t size) {
+    std::unique_ptr<POLSyntaxWidget> editor = ShownEditor();
+    editor->syntax().SetColouring(POLSyntax::ColouringMode::Compiler);
+    OpenColoured(*editor, Script(size));
+    editor->syntax().OnTimer();
+    QCoreApplication::processEvents();
+    return editor;
+}
+
+void Send(QWidget& to, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&to, &release);
+}
+
+// A letter typed in the middle of the script, from the key press to its lines
+// recoloured and painted. Arg: bytes.
+void BM_CompilerEditorTypeOneCharacter(benchmark::State& state) {
+    std::unique_ptr<POLSyntaxWidget> editor = CompilerEditor(std::size_t(state.range(0)));
+    editor->syntax().TimerScroll().Stop();
+    state.SetLabel(SizeLabel(state.range(0)));
+    QtRichTextBox& box = editor->RTB();
+    const std::int32_t caret = box.LineStartOf(box.TextLength() / 2) + 2;
+    editor->syntax().SetPosition(caret);
+    editor->syntax().LastCaret = caret;
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        const Stopwatch watch;
+        Send(box, Qt::Key_X, QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        state.SetIterationTime(watch.Seconds());
+        Send(box, Qt::Key_Backspace, QString(QChar(8)));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_CompilerEditorTypeOneCharacter)
+    ->Arg(10 * KB)
+    ->Arg(1 * MB)
+    ->Arg(10 * MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// "/*" typed on the first line of a 10 MB script, then the event loop runs
+// until the rest is recoloured: the longest gap between two ticks of a 1 ms
+// timer is the longest the window stood still. Manual time: to all coloured.
+void BM_CompilerEditorOpenBlockAtTheTop(benchmark::State& state) {
+    std::unique_ptr<POLSyntaxWidget> editor = CompilerEditor(std::size_t(state.range(0)));
+    state.SetLabel(SizeLabel(state.range(0)));
+    QtRichTextBox& box = editor->RTB();
+    editor->syntax().TimerScroll().Start();
+    double longest = 0;
+    for (auto _ : state) {
+        editor->syntax().SetPosition(0);
+        editor->syntax().LastCaret = 0;
+        QElapsedTimer sinceTick;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        const Stopwatch watch;
+        sinceTick.start();
+        probe.start();
+        Send(box, Qt::Key_Slash, QStringLiteral("/"));
+        Send(box, Qt::Key_Asterisk, QStringLiteral("*"));
+        const std::int32_t last = box.TextLength() - 1;
+        while (box.ColorRange(last, 1).front() != editor->syntax().vocab().RGB_COMMENT &&
+               watch.Seconds() < 30)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(watch.Seconds());
+        probe.stop();
+        Send(box, Qt::Key_Backspace, QString(QChar(8)));
+        Send(box, Qt::Key_Backspace, QString(QChar(8)));
+        while (box.ColorRange(last - 2, 1).front() == editor->syntax().vocab().RGB_COMMENT)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_CompilerEditorOpenBlockAtTheTop)
+    ->Arg(10 * MB)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
