@@ -13,10 +13,19 @@ namespace {
 using namespace qm;
 using namespace qm::bench;
 
-std::unique_ptr<POLSyntaxWidget> CompilerEditor(std::size_t size) {
+// The scripts without block comments of their own: a "/*" typed at the top
+// then turns the whole rest of the text into comment, the longest run there is.
+std::string WithoutBlockComments(std::string text) {
+    for (const char* mark : {"/*", "*/"})
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text[at + (mark[0] == '/' ? 1 : 0)] = ' ';
+    return text;
+}
+
+std::unique_ptr<POLSyntaxWidget> CompilerEditor(std::size_t size, bool blockEnds = true) {
     std::unique_ptr<POLSyntaxWidget> editor = ShownEditor();
     editor->syntax().SetColouring(POLSyntax::ColouringMode::Compiler);
-    OpenColoured(*editor, Script(size));
+    OpenColoured(*editor, blockEnds ? Script(size) : WithoutBlockComments(Script(size)));
     editor->syntax().OnTimer();
     QCoreApplication::processEvents();
     return editor;
@@ -60,10 +69,15 @@ BENCHMARK(BM_CompilerEditorTypeOneCharacter)
 // until the rest is recoloured: the longest gap between two ticks of a 1 ms
 // timer is the longest the window stood still. Manual time: to all coloured.
 void BM_CompilerEditorOpenBlockAtTheTop(benchmark::State& state) {
-    std::unique_ptr<POLSyntaxWidget> editor = CompilerEditor(std::size_t(state.range(0)));
+    std::unique_ptr<POLSyntaxWidget> editor = CompilerEditor(std::size_t(state.range(0)), false);
     state.SetLabel(SizeLabel(state.range(0)));
     QtRichTextBox& box = editor->RTB();
     editor->syntax().TimerScroll().Start();
+    // A first key costs once what later keys do not (Qt's own first use of its
+    // input path); the figure is the recolouring's, so one is typed beforehand.
+    Send(box, Qt::Key_X, QStringLiteral("x"));
+    Send(box, Qt::Key_Backspace, QString(QChar(8)));
+    QCoreApplication::processEvents();
     double longest = 0;
     for (auto _ : state) {
         editor->syntax().SetPosition(0);
@@ -80,18 +94,18 @@ void BM_CompilerEditorOpenBlockAtTheTop(benchmark::State& state) {
         probe.start();
         Send(box, Qt::Key_Slash, QStringLiteral("/"));
         Send(box, Qt::Key_Asterisk, QStringLiteral("*"));
-        const std::int32_t last = box.TextLength() - 1;
-        while (box.ColorRange(last, 1).front() != editor->syntax().vocab().RGB_COMMENT &&
-               watch.Seconds() < 30)
+        // The block runs to the end of the text: done when no slice is left.
+        while (editor->syntax().ColouringPending() && watch.Seconds() < 30)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(watch.Seconds());
         probe.stop();
         Send(box, Qt::Key_Backspace, QString(QChar(8)));
         Send(box, Qt::Key_Backspace, QString(QChar(8)));
-        while (box.ColorRange(last - 2, 1).front() == editor->syntax().vocab().RGB_COMMENT)
+        while (editor->syntax().ColouringPending())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["lines"] = box.LineCount();
 }
 BENCHMARK(BM_CompilerEditorOpenBlockAtTheTop)
     ->Arg(10 * MB)

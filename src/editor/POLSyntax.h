@@ -66,6 +66,8 @@ public:
     ColouringMode Colouring() const { return colouringMode_; }
     // A change of mode recolours the whole text in the new mode.
     void SetColouring(ColouringMode mode);
+    // True while a long recolouring in the compiler's reading goes on tick by tick.
+    bool ColouringPending() const { return compiler_.Pending(); }
 
     // Colouring.
     void CheckSyntax();
