@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -105,6 +106,32 @@ inline const QSize EditorSize(1200, 800);
 
 // The editor as the main window holds it: shown at EditorSize with the
 // default vocabulary and the catalogue's functions.
+// The window's own settings file (recent files, the colouring mode) in a
+// folder of the run's own, so that a benchmark never reads what a user of the
+// build folder chose.
+inline std::string FreshWindowSettings() {
+    static QTemporaryDir dir;
+    return dir.filePath(QStringLiteral("Quillmark.ini")).toStdString();
+}
+
+#ifdef QM_PROGRAM_PATH
+// The program copied into a folder of its own with the catalogue it is built
+// with, as a fresh installation: it starts with no settings of a user's.
+inline std::string FreshProgram() {
+    static QTemporaryDir dir;
+    static const std::string path = [] {
+        namespace fs = std::filesystem;
+        const fs::path program(QM_PROGRAM_PATH);
+        const fs::path copy = fs::path(dir.path().toStdString()) / program.filename();
+        fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+        const fs::path catalogue = program.parent_path() / "Functions.lst";
+        if (fs::exists(catalogue)) fs::copy_file(catalogue, copy.parent_path() / "Functions.lst");
+        return copy.string();
+    }();
+    return path;
+}
+#endif
+
 inline std::unique_ptr<POLSyntaxWidget> ShownEditor() {
     auto editor = std::make_unique<POLSyntaxWidget>();
     editor->syntax().vocab().SetSTR_Funciones(CatalogueList());

@@ -54,7 +54,7 @@ struct CompilingWindow {
     CompilingWindow(const BenchFolder& folder, const std::string& compiler) {
         const std::string script = folder / "x.src";
         std::ofstream(script, std::ios::binary) << "program x()\r\n  print(1);\r\nendprogram\r\n";
-        form = std::make_unique<FormMain>();
+        form = std::make_unique<FormMain>(DocumentUi{nullptr, nullptr, nullptr, FreshWindowSettings()});
         form->Load();
         form->show();
         panel = form->Build().ShellPanel();

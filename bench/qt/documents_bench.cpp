@@ -40,7 +40,9 @@ struct Window {
     QuietPrompts prompts;
     std::unique_ptr<qm::FormMain> form;
 
-    Window() : form(std::make_unique<qm::FormMain>(qm::DocumentUi{&dialogs, &prompts})) {
+    Window()
+        : form(std::make_unique<qm::FormMain>(
+              qm::DocumentUi{&dialogs, &prompts, nullptr, FreshWindowSettings()})) {
         form->Load();
         form->EditorWidget()->syntax().vocab().SetSTR_Funciones(CatalogueList());
         ShowAndExpose(*form);
@@ -115,15 +117,28 @@ void BM_DocumentsSwitch(benchmark::State& state) {
     state.SetLabel(SizeLabel(state.range(0)));
     const std::size_t size = std::size_t(state.range(0));
     Window window;
+    // Each shown a while after opening, as a user would have it: the ticks of
+    // the open (its gutter's numbers) are done before the first switch.
+    const auto settle = [] {
+        const Stopwatch watch;
+        while (watch.Seconds() < 0.2)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    };
     window.Open(ScriptFile(size));
+    settle();
     // A second file of the same size: the same script, under another name.
     window.Open(ScriptFile(size + 1));
     FirstPaint(window.Box());
+    settle();
     if (window.Shown() != 2) state.SkipWithError("the two scripts did not open");
 
     const QString texts[] = {PlainText(Script(size)), PlainText(Script(size + 1))};
     auto edit = ShownPlainEdit(window.Box().size());
     edit->setPlainText(texts[1]);
+    // Its own layout after the text (it lays out every block once the scroll
+    // bars it needs are known) is done before the first switch is timed.
+    FirstPaint(*edit);
+    settle();
     TimedSums sums;
     double plainSeconds = 0;
     for (auto _ : state) {

@@ -53,14 +53,15 @@ struct Run {
 Run RunProgram(const std::string& script) {
     Run run;
     const auto start = std::chrono::steady_clock::now();
+    const std::string program = FreshProgram();
     const pid_t child = ::fork();
     if (child < 0) return run;
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (script.empty())
-            ::execl(QM_PROGRAM_PATH, QM_PROGRAM_PATH, static_cast<char*>(nullptr));
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         else
-            ::execl(QM_PROGRAM_PATH, QM_PROGRAM_PATH, script.c_str(), static_cast<char*>(nullptr));
+            ::execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     long long last = -1;

@@ -64,7 +64,7 @@ void BM_ProgramPeakMemory(benchmark::State& state) {
     const QString self = QCoreApplication::applicationFilePath();
     double quillmark = 0, scintilla = 0, plain = 0;
     for (auto _ : state) {
-        quillmark = PeakResidentOf(QString::fromStdString(QM_PROGRAM_PATH), {QString::fromStdString(file)});
+        quillmark = PeakResidentOf(QString::fromStdString(FreshProgram()), {QString::fromStdString(file)});
 #ifdef QM_WITH_QSCINTILLA
         scintilla = PeakResidentOf(self, {"--scintilla-program", QString::fromStdString(file)});
 #endif
