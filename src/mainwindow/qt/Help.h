@@ -16,9 +16,8 @@ namespace qm {
 // closing stops it, and the box is discarded (see LazyWindow).
 class Help : public QWidget {
 public:
-    // The licence is named by the project's LICENSE file; the box points there.
     static constexpr const char* NoticeText = "Quillmark, a script editor for the POL game "
-                                              "server.\nDistributed under the licence in its LICENSE file.";
+                                              "server.\nFor eScript programs and include files.";
     static constexpr const char* DevelopersText = "The Quillmark project and its contributors.";
 
     explicit Help(QWidget* parent = nullptr);

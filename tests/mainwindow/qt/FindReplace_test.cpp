@@ -190,9 +190,9 @@ TEST(AboutBox, LooksAsDesigned) {
     EXPECT_EQ(about->DveloperLabel->font().pointSizeF(), 15.75);
     EXPECT_EQ(about->DevelopersList->font().pointSizeF(), 9.75);
     EXPECT_EQ(about->Label2->font().pointSizeF(), 9.75);
-    // The notice names the project and its licence, no people.
+    // The notice names the project and what it is for, no people.
     EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("Quillmark")));
-    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("licen"), Qt::CaseInsensitive));
+    EXPECT_TRUE(about->Label2->text().contains(QStringLiteral("POL")));
     EXPECT_EQ(about->Background(), RGB(0, 0, 255));
     EXPECT_EQ(about->Timer->interval(), 100);
     // Not modal: the main window stays usable.
