@@ -148,6 +148,7 @@ void POLSyntax::RecolourWhole() {
 
 void POLSyntax::CheckSyntax() {
     if (colouringMode_ == ColouringMode::Compiler) {
+        if (attachingColoured_) return;
         if (std::exchange(colourAll_, false))
             compiler_.ColourAll(rtb_, vocab_);
         else

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -161,6 +162,8 @@ private:
     // Widens (or narrows back) the gutter to show the number of the last of
     // n + 1 lines whole; the script box gives up the room.
     void FitGutter(std::int32_t n);
+    // The gutter's numbers of a document coming back, as they were built.
+    void RestoreGutter(const std::shared_ptr<LiveDocument>& gutter, const std::string& tag);
     void PlaceBoxes();
     void Signal(const char* name);
     // The whole lines a selection touches: from the first one's start to the
@@ -182,7 +185,17 @@ private:
     ColourEngine engine_;
     CompilerColouring compiler_;
     // The line states of documents switched out while read as the compiler reads them.
-    std::vector<std::pair<std::weak_ptr<LiveDocument>, CompilerColouring>> parked_;
+    // What a document switched out leaves with the control: its gutter, and its
+    // line states while read as the compiler reads it.
+    struct Parked {
+        std::weak_ptr<LiveDocument> document;
+        std::shared_ptr<LiveDocument> gutter;
+        std::string gutterTag;
+        std::optional<CompilerColouring> compiler;
+    };
+    std::vector<Parked> parked_;
+    // Set while a document read as the compiler reads it comes back with its colours.
+    bool attachingColoured_ = false;
     ColouringMode colouringMode_ = ColouringMode::Classic;
     // Set by Refresh: the next colouring takes in the whole text.
     bool colourAll_ = false;

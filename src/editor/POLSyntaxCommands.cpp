@@ -110,27 +110,42 @@ void POLSyntax::SetRTFtext(std::string_view rtf) {
 
 std::shared_ptr<LiveDocument> POLSyntax::DetachDocument() {
     std::shared_ptr<LiveDocument> document = rtb_.DetachDocument();
-    std::erase_if(parked_, [](const auto& p) { return p.first.expired(); });
+    std::erase_if(parked_, [](const Parked& p) { return p.document.expired(); });
+    Parked parked{document, nullptr, textLines_.Tag(), std::nullopt};
+    // The gutter's numbers go with the document, so coming back builds none.
+    parked.gutter = textLines_.DetachDocument();
+    textLines_.SetTag("");
     if (colouringMode_ == ColouringMode::Compiler) {
-        parked_.emplace_back(document, std::move(compiler_));
+        parked.compiler = std::move(compiler_);
         compiler_ = CompilerColouring();
     }
+    parked_.push_back(std::move(parked));
     return document;
 }
 
 void POLSyntax::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
     const auto parked = std::find_if(parked_.begin(), parked_.end(),
-                                     [&](const auto& p) { return p.first.lock() == document; });
-    const bool wasCompiler = parked != parked_.end();
-    if (wasCompiler) {
-        compiler_ = std::move(parked->second);
+                                     [&](const Parked& p) { return p.document.lock() == document; });
+    bool wasCompiler = false;
+    std::shared_ptr<LiveDocument> gutter;
+    std::string gutterTag;
+    if (parked != parked_.end()) {
+        wasCompiler = parked->compiler.has_value();
+        if (wasCompiler) compiler_ = std::move(*parked->compiler);
+        gutter = std::move(parked->gutter);
+        gutterTag = std::move(parked->gutterTag);
         parked_.erase(parked);
-    } else {
-        compiler_.Reset();
     }
+    if (!wasCompiler) compiler_.Reset();
+    const bool compiler = colouringMode_ == ColouringMode::Compiler;
+    // The document comes back coloured, with the line states it left with:
+    // in that mode the Change its coming back raises has nothing to read.
+    attachingColoured_ = compiler && wasCompiler;
     rtb_.AttachDocument(document);
+    attachingColoured_ = false;
+    if (gutter) RestoreGutter(gutter, gutterTag);
     // A document coloured in the other mode than the one chosen now is coloured again.
-    if (wasCompiler != (colouringMode_ == ColouringMode::Compiler)) RecolourWhole();
+    if (wasCompiler != compiler) RecolourWhole();
 }
 
 bool POLSyntax::IsLetter(std::string_view c) {

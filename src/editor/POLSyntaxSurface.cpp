@@ -56,6 +56,13 @@ std::int32_t POLSyntax::UpdateLineNumbers(RichTextBox& source, RichTextBox& gutt
     return n;
 }
 
+void POLSyntax::RestoreGutter(const std::shared_ptr<LiveDocument>& gutter, const std::string& tag) {
+    textLines_.AttachDocument(gutter);
+    textLines_.SetTag(tag);
+    std::int32_t count = 0;
+    if (TagCount(tag, count)) FitGutter(count);
+}
+
 void POLSyntax::FitGutter(std::int32_t n) {
     // Digits are alike in width in the fonts a gutter uses: as many zeros as the
     // last number has digits stand for the widest number.

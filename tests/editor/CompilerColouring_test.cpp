@@ -229,3 +229,38 @@ TEST(CompilerColouringInTheEditor, OpeningAndTypingColourAsTheCompilerReads) {
     e.rtb.SetSelText("*/");
     EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), ColourWhole(e.rtb.Text(), e.syn.vocab()));
 }
+
+// A document switched out and back keeps its colours and its line states:
+// coming back paints nothing, and the next edit colours as a fresh reading.
+// One switched out in the other mode is coloured afresh when it comes back.
+TEST(CompilerColouringInTheEditor, ADocumentSwitchedBackIsNotReadAgain) {
+    qm::test::Editor e;
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Compiler);
+    e.Load("x := \"a\r\nb\";\r\n/* c */ if x\r\nendif");
+    const std::vector<qm::Colour> first = e.rtb.Colours();
+    std::shared_ptr<qm::LiveDocument> a = e.syn.DetachDocument();
+    e.Load("// other\r\nwhile y\r\nendwhile");
+    std::shared_ptr<qm::LiveDocument> b = e.syn.DetachDocument();
+
+    int paints = 0;
+    e.rtb.onSelColor = [&] { ++paints; };
+    e.syn.AttachDocument(a);
+    EXPECT_EQ(paints, 0) << "the document comes back coloured";
+    EXPECT_EQ(e.rtb.Colours(), first);
+    e.rtb.onSelColor = nullptr;
+    e.syn.SetPosition(0);
+    e.rtb.SetSelText("/*");
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), ColourWhole(e.rtb.Text(), e.syn.vocab()));
+
+    a = e.syn.DetachDocument();
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Classic);
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Compiler);
+    e.syn.AttachDocument(b);
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), ColourWhole(e.rtb.Text(), e.syn.vocab()));
+    b = e.syn.DetachDocument();
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Classic);
+    e.syn.AttachDocument(a);
+    qm::test::Editor classic;
+    classic.Load(e.rtb.Text());
+    EXPECT_EQ(e.rtb.Colours(), classic.rtb.Colours()) << "read in the classic way again";
+}

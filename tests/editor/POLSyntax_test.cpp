@@ -307,6 +307,30 @@ TEST(POLSyntaxGutter, NumbersOneMoreThanTheBreaks) {
     }
 }
 
+// A document switched out takes its numbers along: coming back, the gutter
+// shows them at once, as wide as they need, without waiting for a tick.
+TEST(POLSyntaxGutter, ADocumentComesBackWithItsNumbers) {
+    Editor ed;
+    ed.Load(Lines(3));
+    ed.timer.Fire();
+    std::shared_ptr<qm::LiveDocument> small = ed.syn.DetachDocument();
+    ed.Load(Lines(123456));
+    ed.timer.Fire();
+    const std::int32_t wide = ed.lines.Width();
+    std::shared_ptr<qm::LiveDocument> large = ed.syn.DetachDocument();
+
+    ed.syn.AttachDocument(small);
+    EXPECT_EQ(ed.lines.Text(), "1\r\n2\r\n3\r\n");
+    EXPECT_EQ(ed.lines.Tag(), "2");
+    EXPECT_LT(ed.lines.Width(), wide);
+    small = ed.syn.DetachDocument();
+    ed.syn.AttachDocument(large);
+    EXPECT_EQ(ed.lines.LineCount(), 123457);
+    EXPECT_EQ(ed.lines.Width(), wide);
+    ed.timer.Fire();
+    EXPECT_EQ(ed.lines.Tag(), "123455");
+}
+
 TEST(POLSyntaxGutter, LongTextNumbersEveryLine) {
     Editor ed;
     ed.rtb.SetText(Lines(12345));

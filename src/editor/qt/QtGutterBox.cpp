@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace qm {
 
@@ -35,16 +36,35 @@ void QtGutterBox::Changed() {
     if (redraw_) update();
 }
 
+// The gutter's text while another is shown, with its line starts: coming back
+// it needs no scan.
+class QtGutterBox::Detached final : public LiveDocument {
+public:
+    Detached(const QtGutterBox* owner, std::shared_ptr<LiveDocument> model, std::vector<std::int32_t> starts)
+        : owner(owner), model(std::move(model)), starts(std::move(starts)) {}
+    std::string Text() const override { return model->Text(); }
+    std::string TextRTF() const override { return model->TextRTF(); }
+
+    const QtGutterBox* owner;
+    std::shared_ptr<LiveDocument> model;
+    std::vector<std::int32_t> starts;
+};
+
 std::shared_ptr<LiveDocument> QtGutterBox::DetachDocument() {
-    std::shared_ptr<LiveDocument> detached = model_.DetachDocument();
+    auto detached = std::make_shared<Detached>(this, model_.DetachDocument(), std::move(lineStarts_));
     lineStarts_.assign(1, 0);
     Changed();
     return detached;
 }
 
 void QtGutterBox::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
-    model_.AttachDocument(document);
-    TextEdited();
+    auto* detached = dynamic_cast<Detached*>(document.get());
+    if (!detached || detached->owner != this)
+        throw std::invalid_argument("The document was not detached from this gutter.");
+    model_.AttachDocument(detached->model); // throws when it came back already
+    lineStarts_ = std::move(detached->starts);
+    Changed();
+    RaiseChange();
 }
 
 void QtGutterBox::SetText(std::string_view text) {

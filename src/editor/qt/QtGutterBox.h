@@ -79,6 +79,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    class Detached;
     // Line starts rebuilt, the change shown and raised.
     void TextEdited();
     // What the gutter shows changed: painted now, or when painting comes on.
