@@ -49,6 +49,12 @@ void BM_CompilerEditorTypeOneCharacter(benchmark::State& state) {
     editor->syntax().SetPosition(caret);
     editor->syntax().LastCaret = caret;
     QCoreApplication::processEvents();
+    // The caret in view and the bar in step with it, as where a user types.
+    Send(box, Qt::Key_X, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    editor->syntax().OnTimer();
+    Send(box, Qt::Key_Backspace, QString(QChar(8)));
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         const Stopwatch watch;
         Send(box, Qt::Key_X, QStringLiteral("x"));

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <ctime>
@@ -140,10 +141,20 @@ void BM_EditorTypeOneCharacter(benchmark::State& state) {
     // As if the user had clicked there: the next change recolours from here, not from where opening left off.
     editor.syntax().LastCaret = caret;
     QCoreApplication::processEvents();
+    // The caret in view and the bar in step with it, as where a user types: a
+    // first key brings the caret into view, a tick puts the bar there, so the
+    // Backspace after each key (which scrolls to the bar) leaves the view alone.
+    SendKey(box, Qt::Key_X, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    editor.syntax().OnTimer();
+    SendKey(box, Qt::Key_Backspace, QString(QChar(8)));
+    QCoreApplication::processEvents();
 
     const std::int32_t length = box.TextLength();
     double changeSeconds = 0;
     int paints = 0;
+    double paintedRows = 0;
+    box.TakePainted();
     for (auto _ : state) {
         const int paintsBefore = box.Paints();
         const Stopwatch watch;
@@ -155,6 +166,7 @@ void BM_EditorTypeOneCharacter(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.SetIterationTime(watch.Seconds());
         paints += box.Paints() - paintsBefore;
+        paintedRows += box.TakePainted().boundingRect().height();
 
         if (box.TextLength() != length + 1 || box.SelStart() != caret + 1) {
             state.SkipWithError("the letter did not land at the caret");
@@ -166,9 +178,41 @@ void BM_EditorTypeOneCharacter(benchmark::State& state) {
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["change_us"] = changeSeconds / n * 1e6;
     state.counters["paints_per_key"] = paints / n;
+    state.counters["painted_px_per_key"] = paintedRows / n; // height of the text area repainted
 }
 BENCHMARK(BM_EditorTypeOneCharacter)
     ->Name("Editor/TypeOneCharacter")
+    ->Arg(10 * KB)
+    ->Arg(1 * MB)
+    ->Arg(10 * MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same key on a bare QPlainTextEdit of the editor's size holding the same
+// text: what Qt itself takes from press to painted, the yardstick of the above.
+void BM_PlainTextEditTypeOneCharacter(benchmark::State& state) {
+    state.SetLabel(SizeLabel(state.range(0)));
+    auto edit = ShownPlainEdit(EditorSize);
+    edit->setPlainText(PlainText(Script(std::size_t(state.range(0)))));
+    FirstPaint(*edit);
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(edit->document()->characterCount() / 2);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 2);
+    edit->setTextCursor(cursor);
+    edit->centerCursor();
+    FirstPaint(*edit);
+    for (auto _ : state) {
+        const Stopwatch watch;
+        SendKey(*edit, Qt::Key_X, QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        state.SetIterationTime(watch.Seconds());
+        SendKey(*edit, Qt::Key_Backspace, QString(QChar(8)));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PlainTextEditTypeOneCharacter)
+    ->Name("PlainTextEdit/TypeOneCharacter")
     ->Arg(10 * KB)
     ->Arg(1 * MB)
     ->Arg(10 * MB)
@@ -251,6 +295,36 @@ void BM_EditorUndoLargeDelete(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorUndoLargeDelete)
     ->Name("Editor/UndoLargeDelete")
+    ->Arg(1 * MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same on a bare QPlainTextEdit: what Qt's own undo of the deletion takes.
+void BM_PlainTextEditUndoLargeDelete(benchmark::State& state) {
+    state.SetLabel(SizeLabel(state.range(0)));
+    auto edit = ShownPlainEdit(EditorSize);
+    edit->setPlainText(PlainText(Script(std::size_t(state.range(0)))));
+    FirstPaint(*edit);
+    const int length = edit->document()->characterCount();
+    for (auto _ : state) {
+        edit->selectAll();
+        SendKey(*edit, Qt::Key_Delete, QString());
+        QCoreApplication::processEvents();
+        const Stopwatch watch;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+        QCoreApplication::sendEvent(edit.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+        QCoreApplication::sendEvent(edit.get(), &release);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(watch.Seconds());
+        if (edit->document()->characterCount() != length) {
+            state.SkipWithError("the undo did not bring the text back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PlainTextEditUndoLargeDelete)
+    ->Name("PlainTextEdit/UndoLargeDelete")
     ->Arg(1 * MB)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
