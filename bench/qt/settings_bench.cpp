@@ -6,8 +6,11 @@
 #include "settings/qt/SettingsSession.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
 
+#include <fstream>
 #include <random>
 
 namespace {
@@ -139,5 +142,53 @@ void BM_MainWindowStartUpToShown(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "5,000-entry catalogue" : "no catalogue");
 }
 BENCHMARK(BM_MainWindowStartUpToShown)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Start-up with a 1 MB script on the command line, from the window's
+// construction until the script is painted in the editor; bare_ms is a bare
+// QPlainTextEdit made, given the same file read from disk and shown, to its
+// first paint. What both share (the process, Qt's own start) is left out.
+void BM_MainWindowStartUpWithAScript(benchmark::State& state) {
+    Folder folder;
+    folder.Write("Functions.lst", Catalogue(405));
+    const std::string script = folder.Path() + "/start.src";
+    std::ofstream(script, std::ios::binary) << qm::bench::Script(qm::bench::MB);
+    NoAssociation association;
+    double bare = 0;
+    for (auto _ : state) {
+        {
+            const Stopwatch watch;
+            qm::FormMain form(qm::DocumentUi{nullptr, nullptr, nullptr, folder.Path() + "/Quillmark.ini"});
+            form.UseSettings(qm::SettingsUi{folder.Path(), nullptr, &association, nullptr});
+            form.SetCommandLine(script);
+            PaintCounter counter;
+            form.EditorWidget()->RTB().viewport()->installEventFilter(&counter);
+            form.Load();
+            form.show();
+            while (counter.paints == 0 || form.EditorWidget()->RTB().TextLength() == 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            state.SetIterationTime(watch.Seconds());
+            form.EditorWidget()->RTB().viewport()->removeEventFilter(&counter);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        {
+            const Stopwatch watch;
+            QPlainTextEdit edit;
+            edit.resize(qm::bench::EditorSize);
+            QFile file(QString::fromStdString(script));
+            file.open(QIODevice::ReadOnly);
+            edit.setPlainText(QString::fromLatin1(file.readAll()));
+            PaintCounter counter;
+            edit.viewport()->installEventFilter(&counter);
+            edit.show();
+            while (counter.paints == 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            bare += watch.Seconds();
+            edit.viewport()->removeEventFilter(&counter);
+        }
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["bare_ms"] = bare / n * 1e3;
+}
+BENCHMARK(BM_MainWindowStartUpWithAScript)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
