@@ -117,6 +117,15 @@ inline bool CorpusPresent() {
     return !CorpusFiles(fs::path(QM_CORPUS_DIR) / "classicdistro", ".src", ".inc").empty();
 }
 
+// The text with its block comments opened and closed no more: a "/*" typed at
+// the top of it then turns the whole rest into comment, the longest run there is.
+inline std::string WithoutBlockComments(std::string text) {
+    for (const char* mark : {"/*", "*/"})
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text[at + (mark[0] == '/' ? 1 : 0)] = ' ';
+    return text;
+}
+
 // The distribution's scripts one after another with CR LF breaks, repeated up
 // to about size bytes and cut after a whole line.
 inline std::string Script(std::size_t size) {

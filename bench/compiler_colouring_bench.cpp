@@ -1,6 +1,7 @@
 // Colouring as the compiler reads a script: the whole document, and a key in the middle of a long one.
 #include "editor/CompilerColouring.h"
 #include "editor/HeadlessTextBox.h"
+#include "editor/POLSyntax.h"
 #include "editor/Vocabulary.h"
 
 #include "BenchCorpus.h"
@@ -45,13 +46,20 @@ BENCHMARK(BM_CompilerWholeDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMilliseco
 
 // One character typed in the middle of the script and taken back: the lines
 // read until the states meet again. Arg: megabytes.
-void BM_CompilerKeyInTheMiddle(benchmark::State& state) {
-    const std::string text = Script(std::size_t(state.range(0)) << 20);
+// A headless box holding text, coloured as the compiler reads it.
+struct ColouredBox {
+    explicit ColouredBox(const std::string& text) {
+        box.SetText(text);
+        colouring.ColourAll(box, v);
+    }
     const qm::Vocabulary v = CatalogueVocabulary();
     qm::HeadlessTextBox box;
-    box.SetText(text);
     qm::CompilerColouring colouring;
-    colouring.ColourAll(box, v);
+};
+
+void BM_CompilerKeyInTheMiddle(benchmark::State& state) {
+    ColouredBox coloured(Script(std::size_t(state.range(0)) << 20));
+    auto& [v, box, colouring] = coloured;
     const std::int32_t middle = box.LineStartOf(box.TextLength() / 2);
     for (auto _ : state) {
         box.SetSelStart(middle);
@@ -68,12 +76,9 @@ BENCHMARK(BM_CompilerKeyInTheMiddle)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosec
 // "/*" typed on the first line of a long script: the first slice that the key
 // colours at once, then each later slice the editor's tick runs. Arg: megabytes.
 void BM_CompilerOpenBlockAtTheTop(benchmark::State& state) {
-    const std::string text = Script(std::size_t(state.range(0)) << 20);
-    const qm::Vocabulary v = CatalogueVocabulary();
-    qm::HeadlessTextBox box;
-    box.SetText(text);
-    qm::CompilerColouring colouring;
-    colouring.ColourAll(box, v);
+    // The block runs to the end: the scripts' own block comments are taken out.
+    ColouredBox coloured(WithoutBlockComments(Script(std::size_t(state.range(0)) << 20)));
+    auto& [v, box, colouring] = coloured;
     double longestSlice = 0;
     for (auto _ : state) {
         box.SetSelStart(0);
@@ -84,7 +89,7 @@ void BM_CompilerOpenBlockAtTheTop(benchmark::State& state) {
         longestSlice = std::max(longestSlice, std::chrono::duration<double, std::milli>(t1 - t0).count());
         while (colouring.Pending()) {
             t0 = std::chrono::steady_clock::now();
-            colouring.Continue(box, v, 20000);
+            colouring.Continue(box, v, qm::POLSyntax::TimerSliceLines);
             t1 = std::chrono::steady_clock::now();
             longestSlice = std::max(longestSlice, std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
@@ -93,7 +98,7 @@ void BM_CompilerOpenBlockAtTheTop(benchmark::State& state) {
         box.SetSelText("");
         colouring.OnEdit(box, v);
         while (colouring.Pending())
-            colouring.Continue(box, v, 20000);
+            colouring.Continue(box, v, qm::POLSyntax::TimerSliceLines);
     }
     state.counters["longest_slice_ms"] = longestSlice;
 }

@@ -13,15 +13,6 @@ namespace {
 using namespace qm;
 using namespace qm::bench;
 
-// The scripts without block comments of their own: a "/*" typed at the top
-// then turns the whole rest of the text into comment, the longest run there is.
-std::string WithoutBlockComments(std::string text) {
-    for (const char* mark : {"/*", "*/"})
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
-            text[at + (mark[0] == '/' ? 1 : 0)] = ' ';
-    return text;
-}
-
 std::unique_ptr<POLSyntaxWidget> CompilerEditor(std::size_t size, bool blockEnds = true) {
     std::unique_ptr<POLSyntaxWidget> editor = ShownEditor();
     editor->syntax().SetColouring(POLSyntax::ColouringMode::Compiler);
