@@ -1,4 +1,4 @@
-// Values the spec's 16-bit properties report (scroll positions, the bar's range), cut to that range.
+// Values that 16-bit properties report (scroll positions, the bar's range), cut to that range.
 #pragma once
 
 #include <algorithm>
