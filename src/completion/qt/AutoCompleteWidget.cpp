@@ -6,7 +6,8 @@
 
 namespace qm {
 
-AutoCompleteWidget::AutoCompleteWidget(QWidget* parent) : QWidget(parent), list_(new QtCandidateList(this)) {
+AutoCompleteWidget::AutoCompleteWidget(QWidget* parent)
+    : QtPopupFrame(parent), list_(new QtCandidateList(this)) {
     setObjectName(QStringLiteral("AutoComplete"));
     list_->setObjectName(QStringLiteral("List"));
     // Blue, in the script's font: the names look like what they will become.
@@ -24,19 +25,6 @@ AutoCompleteWidget::AutoCompleteWidget(QWidget* parent) : QWidget(parent), list_
 
 AutoCompleteWidget::~AutoCompleteWidget() {
     list_->CharacterTyped = nullptr;
-}
-
-void AutoCompleteWidget::SetVisible(bool on) {
-    if (on) raise(); // in front of the script box, as the design has it
-    setVisible(on);
-}
-
-double AutoCompleteWidget::TwipsPerPixelX() const {
-    return PixelsToTwips(1, logicalDpiX());
-}
-
-double AutoCompleteWidget::TwipsPerPixelY() const {
-    return PixelsToTwips(1, logicalDpiY());
 }
 
 } // namespace qm

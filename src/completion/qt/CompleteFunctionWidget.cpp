@@ -5,26 +5,13 @@
 namespace qm {
 
 CompleteFunctionWidget::CompleteFunctionWidget(QWidget* parent)
-    : QWidget(parent), label_(new QtTipLabel(this)) {
+    : QtPopupFrame(parent), label_(new QtTipLabel(this)) {
     setObjectName(QStringLiteral("CompleteFunction"));
     label_->move(0, 0);
     // The tip only shows: the keys stay in the script box.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     tip_ = std::make_unique<CompleteFunction>(*this, *label_);
-}
-
-void CompleteFunctionWidget::SetVisible(bool on) {
-    if (on) raise();
-    setVisible(on);
-}
-
-double CompleteFunctionWidget::TwipsPerPixelX() const {
-    return PixelsToTwips(1, logicalDpiX());
-}
-
-double CompleteFunctionWidget::TwipsPerPixelY() const {
-    return PixelsToTwips(1, logicalDpiY());
 }
 
 } // namespace qm
