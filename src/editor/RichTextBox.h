@@ -129,16 +129,7 @@ public:
     // 0-based number of the line holding pos (pos clamped to 0..TextLength()).
     virtual std::int32_t LineIndexOf(std::int32_t pos) const = 0;
     // Start of 0-based line `line` (clamped to the lines there are).
-    virtual std::int32_t PositionOfLine(std::int32_t line) const {
-        const std::string text = Text();
-        std::int32_t at = 0;
-        for (std::int32_t n = 0; n < line; ++n) {
-            const std::size_t crlf = text.find("\r\n", std::size_t(at));
-            if (crlf == std::string::npos) break;
-            at = std::int32_t(crlf + 2);
-        }
-        return at;
-    }
+    virtual std::int32_t PositionOfLine(std::int32_t line) const = 0;
     // The extent of the change that raised the last Change.
     virtual TextEdit LastEdit() const { return {}; }
     // Colours of the characters start..start+length-1 (clamped to the text).

@@ -61,6 +61,7 @@ public:
     std::int32_t LineStartOf(std::int32_t pos) const override { return model_.LineStartOf(pos); }
     std::int32_t LineEndOf(std::int32_t pos) const override { return model_.LineEndOf(pos); }
     std::int32_t LineIndexOf(std::int32_t pos) const override { return model_.LineIndexOf(pos); }
+    std::int32_t PositionOfLine(std::int32_t line) const override { return model_.PositionOfLine(line); }
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override {
         return model_.ColorRange(start, length);
     }
