@@ -102,7 +102,6 @@ void CompilerColouring::Continue(RichTextBox& box, const Vocabulary& vocab, std:
 
 void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int32_t first,
                             std::int32_t atLeast, std::int32_t budget) {
-    paints_ = 0;
     const LexWords& words = WordsFor(vocab);
     const std::int32_t count = std::int32_t(starts_.size());
     const std::int32_t textLength = box.TextLength();
@@ -123,10 +122,7 @@ void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int3
     std::size_t inBlock = 0;
 
     auto flush = [&](std::int32_t upTo) {
-        if (upTo > paintFrom) {
-            box.PaintRange(paintFrom, upTo - paintFrom, vocab.RGB_NORMAL);
-            ++paints_;
-        }
+        if (upTo > paintFrom) box.PaintRange(paintFrom, upTo - paintFrom, vocab.RGB_NORMAL);
         for (std::size_t k = 0; k < runs.size();) {
             std::size_t m = k + 1;
             std::int32_t end = runs[k].start + runs[k].length;
@@ -136,7 +132,6 @@ void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int3
                 ++m;
             }
             box.PaintRange(runs[k].start, end - runs[k].start, colour);
-            ++paints_;
             k = m;
         }
         runs.clear();

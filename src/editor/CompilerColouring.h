@@ -39,9 +39,6 @@ public:
     // Forgets every line state, as when the other colouring takes over.
     void Reset();
 
-    // Painting calls of the last colouring step (for the benchmarks).
-    std::size_t LastPaintCount() const { return paints_; }
-
 private:
     static constexpr std::uint32_t Unknown = 0xFFFFFFFFu;
 
@@ -60,7 +57,6 @@ private:
     std::unique_ptr<LexWords> words_;
     const Vocabulary* wordsOf_ = nullptr;
     std::uint64_t wordsGeneration_ = 0;
-    std::size_t paints_ = 0;
     std::int32_t firstSlice_;
 };
 
