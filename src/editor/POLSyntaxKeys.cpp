@@ -94,7 +94,7 @@ void POLSyntax::KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
     }
 }
 
-void POLSyntax::KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) {
+void POLSyntax::KeyUp(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
     if (autoComplete_ && vocab_.AutoCompleteOn() && !IsArrow(KeyCode) && KeyCode != VkSpace) {
         const auto at = autoComplete_->LoadPosition(rtb_);
         autoComplete_->SetLeft(at[0]);
@@ -107,7 +107,6 @@ void POLSyntax::KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) {
     const bool closingBracket = std::exchange(closingBracketTyped_, false);
     if (completeFunction_ && (closingBracket || KeyCode == VkEnter || IsArrow(KeyCode)))
         completeFunction_->SetVisible(false);
-    (void)Shift;
 }
 
 void POLSyntax::KeyPressInList(std::int16_t& Key) {
