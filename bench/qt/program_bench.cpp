@@ -1,7 +1,11 @@
-// The whole program as a user starts it with a script on its command line: its resident memory.
+// The whole program as a user starts it with a script on its command line: its resident memory, and its
+// start-up to the script painted beside a bare QPlainTextEdit program's.
 #include "EditorBenchSupport.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -127,5 +131,81 @@ BENCHMARK(BM_ProgramMemory)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+#if defined(QM_BARE_EDITOR_PATH) && defined(QM_FIRST_PAINT_PROBE_PATH)
+// Seconds from starting `program` with `script` on its command line to the end
+// of its first paint of a text box holding at least minChars characters, as the
+// probe loaded into it saw it; -1 when it painted none within 30 s.
+double SecondsToFirstPaint(const std::string& program, const std::string& script, std::size_t minChars) {
+    QTemporaryDir dir;
+    const std::string out = dir.filePath(QStringLiteral("painted")).toStdString();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("LD_PRELOAD", QM_FIRST_PAINT_PROBE_PATH, 1);
+        ::setenv("QM_PROBE_OUT", out.c_str(), 1);
+        ::setenv("QM_PROBE_MIN_CHARS", std::to_string(minChars).c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) != child) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    long long painted = 0;
+    if (!(std::ifstream(out) >> painted)) return -1;
+    const auto startNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    return double(painted - startNs) / 1e9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// `quillmark FILE` with a 1 MB script, from the start of the process to the
+// script painted, beside a bare QPlainTextEdit program reading and showing
+// the same file; both start cold of nothing but the page cache. The time is
+// our median; bare_ms the bare program's and ratio ours over it.
+void BM_ProgramStartToFirstPaint(benchmark::State& state) {
+    const std::size_t size = std::size_t(state.range(0));
+    state.SetLabel(SizeLabel(state.range(0)));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("start.src")).toStdString();
+    std::ofstream(path, std::ios::binary) << Script(size);
+    const std::size_t minChars = size / 10 * 9;
+    const std::string program = FreshProgram();
+    // One start of each first: the files in the page cache, the font cache built.
+    SecondsToFirstPaint(program, path, minChars);
+    SecondsToFirstPaint(QM_BARE_EDITOR_PATH, path, minChars);
+    std::vector<double> ours, bare;
+    for (auto _ : state) {
+        ours.push_back(SecondsToFirstPaint(program, path, minChars));
+        bare.push_back(SecondsToFirstPaint(QM_BARE_EDITOR_PATH, path, minChars));
+        state.SetIterationTime(std::max(ours.back(), 0.0));
+        if (ours.back() < 0 || bare.back() < 0) {
+            state.SkipWithError("a program did not paint the script");
+            return;
+        }
+    }
+    state.counters["quillmark_ms"] = Median(ours) * 1e3;
+    state.counters["bare_ms"] = Median(bare) * 1e3;
+    state.counters["ratio"] = Median(ours) / Median(bare);
+}
+BENCHMARK(BM_ProgramStartToFirstPaint)
+    ->Name("Program/StartToFirstPaint")
+    ->Arg(MB)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace

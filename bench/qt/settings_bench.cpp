@@ -153,7 +153,7 @@ void BM_MainWindowStartUpWithAScript(benchmark::State& state) {
     const std::string script = folder.Path() + "/start.src";
     std::ofstream(script, std::ios::binary) << qm::bench::Script(qm::bench::MB);
     NoAssociation association;
-    double bare = 0;
+    double bare = 0, made = 0, loaded = 0, bareLoaded = 0;
     for (auto _ : state) {
         {
             const Stopwatch watch;
@@ -162,7 +162,9 @@ void BM_MainWindowStartUpWithAScript(benchmark::State& state) {
             form.SetCommandLine(script);
             PaintCounter counter;
             form.EditorWidget()->RTB().viewport()->installEventFilter(&counter);
+            made += watch.Seconds();
             form.Load();
+            loaded += watch.Seconds();
             form.show();
             while (counter.paints == 0 || form.EditorWidget()->RTB().TextLength() == 0)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -177,6 +179,7 @@ void BM_MainWindowStartUpWithAScript(benchmark::State& state) {
             QFile file(QString::fromStdString(script));
             file.open(QIODevice::ReadOnly);
             edit.setPlainText(QString::fromLatin1(file.readAll()));
+            bareLoaded += watch.Seconds();
             PaintCounter counter;
             edit.viewport()->installEventFilter(&counter);
             edit.show();
@@ -188,6 +191,10 @@ void BM_MainWindowStartUpWithAScript(benchmark::State& state) {
     }
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["bare_ms"] = bare / n * 1e3;
+    // Where each spends it: the window made, the script loaded, the rest is show to painted.
+    state.counters["made_ms"] = made / n * 1e3;
+    state.counters["loaded_ms"] = loaded / n * 1e3;
+    state.counters["bare_loaded_ms"] = bareLoaded / n * 1e3;
 }
 BENCHMARK(BM_MainWindowStartUpWithAScript)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

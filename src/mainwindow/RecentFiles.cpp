@@ -5,11 +5,12 @@
 
 namespace qm {
 
-void RecentFiles::Add(const std::string& path) {
-    if (path.empty()) return;
+bool RecentFiles::Add(const std::string& path) {
+    if (path.empty() || (!paths_.empty() && paths_.front() == path)) return false;
     Remove(path);
     paths_.insert(paths_.begin(), path);
     if (paths_.size() > Limit) paths_.resize(Limit);
+    return true;
 }
 
 void RecentFiles::Remove(const std::string& path) {

@@ -12,8 +12,8 @@ public:
     static constexpr std::size_t Limit = 10;
 
     // `path` goes first; an earlier entry of it goes, and so does the oldest
-    // beyond the limit.
-    void Add(const std::string& path);
+    // beyond the limit. Returns whether the list changed.
+    bool Add(const std::string& path);
     void Remove(const std::string& path);
     // Kept as given, newest first, without repeats, cut to the limit.
     void SetPaths(const std::vector<std::string>& paths);

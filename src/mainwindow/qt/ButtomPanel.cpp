@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QIcon>
-#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -24,22 +23,21 @@ struct ButtomDesign {
     int frame, left, top;
     const char* toolTip;
     const char* pictureKey;
-    // What the desktop's icon theme calls a like picture, and the style's own
-    // picture where the desktop has no theme.
+    // What the desktop's icon theme calls a like picture; where the theme has
+    // none, the button shows the picture of its key, as the menus do.
     const char* themeIcon;
-    QStyle::StandardPixmap fallback;
 };
 constexpr ButtomDesign Buttoms[ButtomPanel::ButtomCount] = {
-    {0, 120, 240, "New", "s_Key1", "document-new", QStyle::SP_FileIcon},
-    {0, 720, 240, "Open", "s_Key2", "document-open", QStyle::SP_DialogOpenButton},
-    {0, 1320, 240, "Save", "s_Key3", "document-save", QStyle::SP_DialogSaveButton},
-    {1, 120, 240, "Copy", "s_Key6", "edit-copy", QStyle::SP_FileDialogContentsView},
-    {1, 720, 240, "Cut", "s_Key7", "edit-cut", QStyle::SP_TrashIcon},
-    {1, 1320, 240, "Paste", "s_Key8", "edit-paste", QStyle::SP_DialogApplyButton},
-    {2, 120, 240, "Compile", "s_Key13", "system-run", QStyle::SP_MediaPlay},
-    {2, 720, 240, "Run Server", "s_Key14", "network-server", QStyle::SP_ComputerIcon},
-    {2, 1320, 240, "Open Client", "s_Key14", "applications-games", QStyle::SP_DesktopIcon},
-    {3, 120, 240, "Configuration", "s_Key15", "preferences-system", QStyle::SP_FileDialogDetailedView},
+    {0, 120, 240, "New", "s_Key1", "document-new"},
+    {0, 720, 240, "Open", "s_Key2", "document-open"},
+    {0, 1320, 240, "Save", "s_Key3", "document-save"},
+    {1, 120, 240, "Copy", "s_Key6", "edit-copy"},
+    {1, 720, 240, "Cut", "s_Key7", "edit-cut"},
+    {1, 1320, 240, "Paste", "s_Key8", "edit-paste"},
+    {2, 120, 240, "Compile", "s_Key13", "system-run"},
+    {2, 720, 240, "Run Server", "s_Key14", "network-server"},
+    {2, 1320, 240, "Open Client", "s_Key14", "applications-games"},
+    {3, 120, 240, "Configuration", "s_Key15", "preferences-system"},
 };
 constexpr int ButtomWidth = 495;
 constexpr int ButtomHeight = 375;
@@ -64,7 +62,8 @@ ButtomPanel::ButtomPanel(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(frames_[std::size_t(d.frame)]);
         b->setObjectName(QStringLiteral("Buttom%1").arg(i));
         b->setToolTip(QString::fromLatin1(d.toolTip));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.themeIcon), style()->standardIcon(d.fallback)));
+        const QString own = QStringLiteral(":/mainwindow/%1.svg").arg(QString::fromLatin1(d.pictureKey));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.themeIcon), QIcon(own)));
         b->setAutoRaise(false);
         connect(b, &QToolButton::clicked, this, [this, i] {
             std::int16_t index = static_cast<std::int16_t>(i);

@@ -235,13 +235,18 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     PlaceChildren();
     LoadRecentFiles();
     LoadColouring();
+    recentSave_.setSingleShot(true);
+    recentSave_.setInterval(1000);
+    connect(&recentSave_, &QTimer::timeout, this, [this] { RunGuarded([this] { SaveRecentFiles(); }); });
 
     setAcceptDrops(true);
     // The editor takes dropped text itself; dropped files are the window's.
     editor_->RTB().viewport()->installEventFilter(this);
 }
 
-FormMain::~FormMain() = default;
+FormMain::~FormMain() {
+    if (recentSave_.isActive()) SaveRecentFiles();
+}
 
 void FormMain::BuildMenus() {
     QMenuBar* bar = menuBar();
@@ -397,8 +402,7 @@ void FormMain::ConnectMenus() {
 
     connect(mnuFileRecent, &QMenu::aboutToShow, this, [this] { ListRecentFiles(); });
     fileShown_ = d->FileShown.Connect([this](std::string& path) {
-        recent_.Add(path);
-        SaveRecentFiles();
+        if (recent_.Add(path)) recentSave_.start();
     });
     EnableDocumentCommands();
 }
@@ -615,6 +619,12 @@ std::vector<GuardedStep> FormMain::ShutDownSteps() {
              if (StoreLastDir) StoreLastDir(filePanel_->Browser().GetDir());
          }},
         {"Save the settings", [this] { settings_->Settings().SaveConfig(); }},
+        {"Write the recent files that wait",
+         [this] {
+             if (!recentSave_.isActive()) return;
+             recentSave_.stop();
+             SaveRecentFiles();
+         }},
         {"Close the Find/Replace dialog", [this] { findReplace_.Close(); }},
         {"Close the About box", [this] { help_.Close(); }},
         {"Close the configuration dialog, which saves once more", [this] { settings_->CloseDialog(); }},

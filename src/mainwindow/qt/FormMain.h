@@ -9,6 +9,7 @@
 #include "settings/qt/VbControls.h"
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -199,7 +200,9 @@ protected:
 private:
     void BuildMenus();
     void ConnectMenus();
-    // The recent files: read at start, written on every change, listed when the menu opens.
+    // The recent files: read at start, listed when the menu opens, and written a
+    // moment after a change (an open goes on to its first paint without the
+    // disk's flush), or at once when the window goes.
     void LoadRecentFiles();
     // Options > Colouring as the compiler reads it, as the settings file keeps it.
     void LoadColouring();
@@ -248,6 +251,7 @@ private:
     // True when DocumentUi named the settings file; UseSettings then leaves it.
     bool ownSettingsPath_ = false;
     RecentFiles recent_;
+    QTimer recentSave_;
     Connection fileShown_;
     bool shutDownRun_ = false;
     Connection documentShown_;

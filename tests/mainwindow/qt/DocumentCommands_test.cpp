@@ -466,18 +466,29 @@ TEST_F(DocumentCommandsTest, RecentFilesKeepTheLastOpenedBetweenRuns) {
     };
     using Items = std::vector<std::pair<std::string, bool>>;
     EXPECT_EQ(listed(*form), (Items{{"&1 " + b, true}, {"&2 " + a, true}}));
+    // The list reaches the settings file a moment after the opens, not within
+    // them (an open goes to its first paint without the disk's flush), and at
+    // once when the window closes.
+    const auto written = [&](const char* name) {
+        return ReadAll(Path("Quillmark.ini")).find(name) != std::string::npos;
+    };
+    EXPECT_FALSE(written("b.src"));
+    QTRY_VERIFY_WITH_TIMEOUT(written("b.src"), 5000);
+    const std::string c = OpenNew("c.src", "gamma\n");
+    ASSERT_TRUE(form->close());
+    EXPECT_TRUE(written("c.src"));
 
     auto next = MakeForm(); // the next run
-    EXPECT_EQ(listed(*next), (Items{{"&1 " + b, true}, {"&2 " + a, true}}));
+    EXPECT_EQ(listed(*next), (Items{{"&1 " + c, true}, {"&2 " + b, true}, {"&3 " + a, true}}));
     std::remove(a.c_str());
-    EXPECT_EQ(listed(*next), (Items{{"&1 " + b, true}, {"&2 " + a, false}}));
-    next->mnuFileRecent->actions()[0]->trigger();
+    EXPECT_EQ(listed(*next), (Items{{"&1 " + c, true}, {"&2 " + b, true}, {"&3 " + a, false}}));
+    next->mnuFileRecent->actions()[1]->trigger();
     EXPECT_EQ(next->Store().max(), 1);
     EXPECT_EQ(next->Store().LoadPathFile(1), b);
-    // Gone by the time it is chosen: it leaves the list.
-    std::remove(b.c_str());
+    // Gone between listing and choosing (the menu still shows the earlier list): it leaves the list.
+    std::remove(c.c_str());
     next->mnuFileRecent->actions()[0]->trigger();
-    EXPECT_EQ(listed(*next), (Items{{"&1 " + a, false}}));
+    EXPECT_EQ(listed(*next), (Items{{"&1 " + b, true}, {"&2 " + a, false}}));
 }
 
 TEST_F(DocumentCommandsTest, FilesDroppedOnTheWindowOrTheEditorOpenEach) {
