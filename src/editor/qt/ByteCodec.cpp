@@ -66,7 +66,7 @@ QString DocumentText(std::string_view bytes) {
     return out;
 }
 
-void AppendBytes(const QString& blockText, std::string& out) {
+void AppendBytes(QStringView blockText, std::string& out) {
     const Tables& t = Table();
     const std::size_t at = out.size();
     out.resize(at + std::size_t(blockText.size()));

@@ -24,7 +24,7 @@ unsigned char ByteOfChar(QChar ch);
 // The document text of a byte string: each CR LF pair becomes '\n'.
 QString DocumentText(std::string_view bytes);
 // Appends the bytes of one block's text (no line break in it) to out.
-void AppendBytes(const QString& blockText, std::string& out);
+void AppendBytes(QStringView blockText, std::string& out);
 
 // The bytes as ordinary text for other programs (the clipboard): Windows-1252
 // glyphs, CR and LF as themselves.

@@ -141,13 +141,34 @@ std::string QtRichTextBox::TextRange(std::int32_t start, std::int32_t length) co
 }
 
 std::string QtRichTextBox::BytesOf(int from, int to) const {
+    // One copy of the span, its block breaks as paragraph separators, rather
+    // than a walk over its blocks: an undo can bring back tens of thousands of
+    // lines at once. A span of most of the document is cut out of one copy of
+    // it all, which Qt makes in a single pass; a shorter one is selected.
+    const int end = document()->characterCount() - 1; // the break after the last block is no text
+    to = std::clamp(to, 0, end);
+    from = std::clamp(from, 0, to);
+    if (from == to) return {};
+    QString text;
+    if (to - from > end / 2) {
+        text = document()->toRawText();
+        text.truncate(to);
+        text.remove(0, from);
+    } else {
+        QTextCursor span(const_cast<QTextDocument*>(document()));
+        span.setPosition(from);
+        span.setPosition(to, QTextCursor::KeepAnchor);
+        text = span.selectedText();
+    }
     std::string out;
-    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        const int start = std::max(from, b.position());
-        const int textEnd = b.position() + b.length() - 1; // the block's break
-        if (start < std::min(to, textEnd))
-            AppendBytes(b.text().mid(start - b.position(), std::min(to, textEnd) - start), out);
-        if (to > textEnd && b.next().isValid()) out += "\r\n";
+    out.reserve(std::size_t(text.size()) + std::size_t(text.size() / 16));
+    const QStringView all(text);
+    for (qsizetype start = 0;;) {
+        const qsizetype at = all.indexOf(QChar::ParagraphSeparator, start);
+        AppendBytes(all.mid(start, at < 0 ? -1 : at - start), out);
+        if (at < 0) break;
+        out += "\r\n";
+        start = at + 1;
     }
     return out;
 }
