@@ -220,6 +220,11 @@ private:
 
     const QTextCharFormat& FormatOf(Colour colour);
     QList<QTextLayout::FormatRange> RangesOf(const QTextBlock& block, std::int32_t boxStart);
+    // The format ranges of offsets lo..hi of a block from the colour model.
+    QList<QTextLayout::FormatRange> RangesOf(const QTextBlock& block, std::int32_t boxStart, std::int32_t lo,
+                                             std::int32_t hi);
+    // An edit within one long block: its formats follow the edit before Qt lays it out.
+    void CarryLongBlockFormats(int from, int addEnd);
     // The part of a block, as offsets from..to within it, that carries formats.
     std::pair<std::int32_t, std::int32_t> FormattedSpan(const QTextBlock& block) const;
     void ApplyVisibleFormats();

@@ -66,14 +66,35 @@ std::pair<std::int32_t, std::int32_t> QtRichTextBox::FormattedSpan(const QTextBl
 }
 
 QList<QTextLayout::FormatRange> QtRichTextBox::RangesOf(const QTextBlock& block, std::int32_t boxStart) {
-    const std::int32_t length = std::clamp(block.length() - 1, 0, std::max(colours_.Size() - boxStart, 0));
     const auto [lo, hi] = FormattedSpan(block);
+    return RangesOf(block, boxStart, lo, hi);
+}
+
+QList<QTextLayout::FormatRange> QtRichTextBox::RangesOf(const QTextBlock& block, std::int32_t boxStart,
+                                                        std::int32_t lo, std::int32_t hi) {
+    const std::int32_t length = std::clamp(block.length() - 1, 0, std::max(colours_.Size() - boxStart, 0));
     QList<QTextLayout::FormatRange> ranges;
     colours_.ForEachRun(boxStart + std::min(lo, length), std::clamp(hi, lo, length) - std::min(lo, length),
                         [&](std::int32_t start, std::int32_t count, Colour colour) {
                             ranges.append({start - boxStart, count, FormatOf(colour)});
                         });
     return ranges;
+}
+
+void QtRichTextBox::CarryLongBlockFormats(int from, int addEnd) {
+    // A block of a minified script costs Qt a long layout, and the paint's
+    // formats for the edited text would cost it a second. Set here, inside
+    // Qt's contentsChange, they are part of the one layout the edit takes; the
+    // colouring that follows relays the block out only if it changed a colour.
+    // The stretch keeps its place in the block: what the view shows is found
+    // from the layout, which is not laid out for the new text yet.
+    const QTextBlock block = document()->findBlock(from);
+    if (!block.isValid() || block.length() - 1 <= kLongLine || document()->findBlock(addEnd) != block) return;
+    const QList<QTextLayout::FormatRange> have = block.layout()->formats();
+    if (have.isEmpty()) return;
+    const std::int32_t lo = have.front().start;
+    const std::int32_t hi = have.back().start + have.back().length;
+    block.layout()->setFormats(RangesOf(block, block.position() + block.blockNumber(), lo, hi));
 }
 
 void QtRichTextBox::ApplyVisibleFormats() {
@@ -203,12 +224,14 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
     // The touched blocks still carry the formats of their old text. Nothing
     // is marked dirty here: inside Qt's contentsChange that would widen the
     // change Qt lays out and repaints to whole lines, or the whole view. The
-    // paint gives the blocks it shows their formats first.
+    // paint gives the blocks it shows their formats first; only a long block,
+    // whose layout costs more than any repaint, gets them at once.
     if (editing_ == 0) {
         changePending_ = true;
         editFrom_ = from;
         editEnd_ = addEnd;
     }
+    CarryLongBlockFormats(from, addEnd);
 }
 
 void QtRichTextBox::JoinBrokenBreaks() {

@@ -256,6 +256,46 @@ TEST_F(QtBox, ALongLineCarriesFormatsForThePartInViewOnly) {
     EXPECT_GT(PixelsLike(img, [](QColor c) { return c.blue() > 200 && c.red() < 80; }), 100);
 }
 
+TEST_F(QtBox, ALongLineShowsTheModelsColoursAfterEachEdit) {
+    // Typed, recoloured, and deleted within a line of 200 000 characters: the
+    // formats the line is drawn with follow the colours the model holds.
+    box.SetText(std::string(200000, 'w'));
+    Paint(0, 50, Red);
+    Paint(50, 199950, Blue);
+    box.SetSelStart(10);
+    Settle();
+    const QTextBlock line = box.document()->firstBlock();
+    const auto shownAsModel = [&] {
+        const QList<QTextLayout::FormatRange> ranges = line.layout()->formats();
+        if (ranges.isEmpty()) return testing::AssertionFailure() << "no formats";
+        for (const QTextLayout::FormatRange& r : ranges) {
+            const QColor c = r.format.foreground().color();
+            const Colour want = RGB(c.red(), c.green(), c.blue());
+            if (box.ColorRange(r.start, r.length) != std::vector<Colour>(std::size_t(r.length), want))
+                return testing::AssertionFailure()
+                       << "the run at " << r.start << " of " << r.length << " differs";
+        }
+        return testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(shownAsModel());
+
+    QTest::keyClicks(&box, "xy"); // the red run grows by the two letters, the blue one moves on
+    Settle();
+    EXPECT_EQ(box.ColorRange(10, 2), std::vector<Colour>(2, Red));
+    EXPECT_TRUE(shownAsModel());
+    Paint(10, 2, Blue); // as a colouring after the key would
+    box.SetSelStart(12);
+    Settle();
+    EXPECT_EQ(Foregrounds(line), (std::vector<QColor>{QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 0, 0),
+                                                      QColor(0, 0, 255)}));
+    EXPECT_TRUE(shownAsModel());
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    Settle();
+    EXPECT_TRUE(shownAsModel());
+    EXPECT_EQ(Foregrounds(line), (std::vector<QColor>{QColor(255, 0, 0), QColor(0, 0, 255)}));
+}
+
 TEST_F(QtBox, PaintRangeLeavesTheCaretAndTheViewAlone) {
     box.SetText(NumberedLines(3000));
     box.SetSelStart(box.TextLength() / 2);
