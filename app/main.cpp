@@ -5,7 +5,6 @@
 #include "platform/PlatformFileSystem.h"
 #include "platform/ProgramFiles.h"
 #include "settings/ImportCommand.h"
-#include "settings/qt/ProgramIcon.h"
 
 #include <QApplication>
 
@@ -60,8 +59,9 @@ int main(int argc, char** argv) {
     // left after the program name is the file to open.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillmark"));
-    app.setWindowIcon(qm::ProgramIcon());
     qm::FormMain form;
+    // The window has drawn the program's picture already; every other window takes it from the application.
+    app.setWindowIcon(form.windowIcon());
     form.SetCommandLine(qm::platform::CommandLineTail(argc, argv));
     form.SetCommandLineFiles(qm::platform::CommandLineFiles(argc, argv));
     form.Load();

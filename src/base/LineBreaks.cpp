@@ -13,10 +13,14 @@ std::string FileBytesToBoxText(std::string_view bytes, LineBreak style) {
     if (style == LineBreak::CRLF) return std::string(bytes);
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 16);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) text += '\r';
-        text += bytes[i];
+    // Whole stretches up to each LF at a time: a script is read at every open.
+    std::size_t from = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+        text.append(bytes.data() + from, lf - from);
+        if (lf == 0 || bytes[lf - 1] != '\r') text += '\r';
+        from = lf;
     }
+    text.append(bytes.data() + from, bytes.size() - from);
     return text;
 }
 
