@@ -74,6 +74,8 @@ void POLSyntaxWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     syntax_->Resize(std::int32_t(std::lround(PixelsToTwips(width(), logicalDpiX()))),
                     std::int32_t(std::lround(PixelsToTwips(height(), logicalDpiY()))));
+    // The scroll bar stands over the script box's right edge.
+    rtb_->SetCoveredRight(rtb_->geometry().right() + 1 - vScroll_->geometry().left());
 }
 
 void POLSyntaxWidget::mousePressEvent(QMouseEvent* event) {

@@ -406,6 +406,10 @@ void QtRichTextBox::HideVScrollBar() {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+void QtRichTextBox::SetCoveredRight(int pixels) {
+    setViewportMargins(0, 0, std::max(0, pixels), 0);
+}
+
 void QtRichTextBox::SetTextFont(const QFont& font) {
     setFont(font);
 }

@@ -100,6 +100,10 @@ public:
     ScrollInfo GetVScrollInfo() const override;
     void SetVScrollInfo(const ScrollInfo& info) override;
     void HideVScrollBar() override;
+    // Leaves the right `pixels` of the box out of the text area: what stands
+    // over them (the editor's own scroll bar) would hide the text and the
+    // caret that the box scrolls into view there.
+    void SetCoveredRight(int pixels);
     // Height of one line in pixels, the unit of the scroll positions.
     int LinePixels() const;
 

@@ -77,6 +77,22 @@ TEST_F(POLSyntaxWidgetTest, TypingColoursAKeyword) {
     EXPECT_TRUE(w.RTB().RedrawOn());
 }
 
+TEST_F(POLSyntaxWidgetTest, TheCaretAtTheEndOfALongLineStaysOutFromUnderTheScrollBar) {
+    // The editor's scroll bar stands over the script box's right edge: text
+    // scrolled into view there would be hidden behind it.
+    w.RTB().SetText(std::string(3000, 'w'));
+    w.syntax().SetPosition(w.RTB().TextLength());
+    QTest::keyClicks(&w.RTB(), "abc");
+    QCoreApplication::processEvents();
+    const QRect bar = w.VScroll().geometry();
+    ASSERT_TRUE(bar.intersects(w.RTB().geometry())) << "the design puts the bar over the box";
+    const QRect caret(w.RTB().viewport()->mapTo(&w, w.RTB().cursorRect().topLeft()),
+                      w.RTB().cursorRect().size());
+    EXPECT_LT(caret.right(), bar.left()) << "the caret is behind the scroll bar";
+    EXPECT_TRUE(w.RTB().viewport()->geometry().contains(w.RTB().cursorRect().center() +
+                                                        w.RTB().viewport()->geometry().topLeft()));
+}
+
 TEST_F(POLSyntaxWidgetTest, AKeyRepaintsItsLineAndAnIdleEditorNothing) {
     w.syntax().SetText(Lines(200));
     w.syntax().SetPosition(w.RTB().LineStartOf(40 * 10));

@@ -296,6 +296,20 @@ TEST_F(QtBox, ALongLineShowsTheModelsColoursAfterEachEdit) {
     EXPECT_EQ(Foregrounds(line), (std::vector<QColor>{QColor(255, 0, 0), QColor(0, 0, 255)}));
 }
 
+TEST_F(QtBox, TypingAtTheEndOfALongLineKeepsTheCaretInView) {
+    box.SetText(std::string(200000, 'w'));
+    Paint(0, 200000, Blue);
+    box.SetSelStart(box.TextLength());
+    Settle();
+    for (const char* keys : {"abc", "defgh", "ij"}) {
+        QTest::keyClicks(&box, keys);
+        Settle();
+        const QRect caret = box.cursorRect();
+        EXPECT_TRUE(box.viewport()->rect().contains(caret))
+            << "after " << keys << " the caret is at " << caret.x();
+    }
+}
+
 TEST_F(QtBox, PaintRangeLeavesTheCaretAndTheViewAlone) {
     box.SetText(NumberedLines(3000));
     box.SetSelStart(box.TextLength() / 2);
