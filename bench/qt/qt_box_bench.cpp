@@ -31,11 +31,13 @@ std::string ScriptOfSize(std::size_t size) {
 }
 
 // Shared boxes: loading 10 MB for every benchmark would dwarf what is measured.
+// They are never deleted: a widget must go before the application, and these
+// would outlive it, as statics are destroyed after main returns.
 QtRichTextBox& BoxOfSize(std::size_t size) {
-    static std::map<std::size_t, std::unique_ptr<QtRichTextBox>> boxes;
-    auto& box = boxes[size];
+    static std::map<std::size_t, QtRichTextBox*> boxes;
+    QtRichTextBox*& box = boxes[size];
     if (!box) {
-        box = std::make_unique<QtRichTextBox>();
+        box = new QtRichTextBox();
         box->resize(800, 600);
         box->SetText(ScriptOfSize(size));
     }
