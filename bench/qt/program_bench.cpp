@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -46,6 +48,22 @@ long long CpuTicks(pid_t pid) {
     return user + system;
 }
 
+// Starts `program` on the offscreen platform with `script` (when given) on its
+// command line and `env` added to its environment; the child's pid, or -1.
+pid_t StartOffscreen(const std::string& program, const std::string& script,
+                     std::initializer_list<std::pair<const char*, std::string>> env = {}) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const auto& [name, value] : env)
+        ::setenv(name, value.c_str(), 1);
+    if (script.empty())
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    else
+        ::execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
 struct Run {
     double peak = 0, resident = 0, seconds = 0;
     bool ok = false;
@@ -58,16 +76,8 @@ Run RunProgram(const std::string& script) {
     Run run;
     const auto start = std::chrono::steady_clock::now();
     const std::string program = FreshProgram();
-    const pid_t child = ::fork();
+    const pid_t child = StartOffscreen(program, script);
     if (child < 0) return run;
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        if (script.empty())
-            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        else
-            ::execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
     long long last = -1;
     auto quietSince = std::chrono::steady_clock::now();
     for (;;) {
@@ -140,16 +150,11 @@ double SecondsToFirstPaint(const std::string& program, const std::string& script
     QTemporaryDir dir;
     const std::string out = dir.filePath(QStringLiteral("painted")).toStdString();
     const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
+    const pid_t child = StartOffscreen(program, script,
+                                       {{"LD_PRELOAD", QM_FIRST_PAINT_PROBE_PATH},
+                                        {"QM_PROBE_OUT", out},
+                                        {"QM_PROBE_MIN_CHARS", std::to_string(minChars)}});
     if (child < 0) return -1;
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("LD_PRELOAD", QM_FIRST_PAINT_PROBE_PATH, 1);
-        ::setenv("QM_PROBE_OUT", out.c_str(), 1);
-        ::setenv("QM_PROBE_MIN_CHARS", std::to_string(minChars).c_str(), 1);
-        ::execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) != child) {
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {

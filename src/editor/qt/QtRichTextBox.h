@@ -227,8 +227,9 @@ private:
     // The format ranges of offsets lo..hi of a block from the colour model.
     QList<QTextLayout::FormatRange> RangesOf(const QTextBlock& block, std::int32_t boxStart, std::int32_t lo,
                                              std::int32_t hi);
-    // An edit within one long block: its formats follow the edit before Qt lays it out.
-    void CarryLongBlockFormats(int from, int addEnd);
+    // An edit within one long block (first == last, the blocks the edit touched):
+    // its formats follow the edit before Qt lays it out.
+    void CarryLongBlockFormats(const QTextBlock& first, const QTextBlock& last);
     // The part of a block, as offsets from..to within it, that carries formats.
     std::pair<std::int32_t, std::int32_t> FormattedSpan(const QTextBlock& block) const;
     void ApplyVisibleFormats();

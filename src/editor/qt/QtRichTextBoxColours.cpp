@@ -81,20 +81,19 @@ QList<QTextLayout::FormatRange> QtRichTextBox::RangesOf(const QTextBlock& block,
     return ranges;
 }
 
-void QtRichTextBox::CarryLongBlockFormats(int from, int addEnd) {
+void QtRichTextBox::CarryLongBlockFormats(const QTextBlock& first, const QTextBlock& last) {
     // A block of a minified script costs Qt a long layout, and the paint's
     // formats for the edited text would cost it a second. Set here, inside
     // Qt's contentsChange, they are part of the one layout the edit takes; the
     // colouring that follows relays the block out only if it changed a colour.
     // The stretch keeps its place in the block: what the view shows is found
     // from the layout, which is not laid out for the new text yet.
-    const QTextBlock block = document()->findBlock(from);
-    if (!block.isValid() || block.length() - 1 <= kLongLine || document()->findBlock(addEnd) != block) return;
-    const QList<QTextLayout::FormatRange> have = block.layout()->formats();
+    if (!first.isValid() || first != last || first.length() - 1 <= kLongLine) return;
+    const QList<QTextLayout::FormatRange> have = first.layout()->formats();
     if (have.isEmpty()) return;
     const std::int32_t lo = have.front().start;
     const std::int32_t hi = have.back().start + have.back().length;
-    block.layout()->setFormats(RangesOf(block, block.position() + block.blockNumber(), lo, hi));
+    first.layout()->setFormats(RangesOf(first, first.position() + first.blockNumber(), lo, hi));
 }
 
 void QtRichTextBox::ApplyVisibleFormats() {
@@ -231,7 +230,7 @@ void QtRichTextBox::OnContentsChange(int from, int /*removed*/, int added) {
         editFrom_ = from;
         editEnd_ = addEnd;
     }
-    CarryLongBlockFormats(from, addEnd);
+    CarryLongBlockFormats(first, last);
 }
 
 void QtRichTextBox::JoinBrokenBreaks() {

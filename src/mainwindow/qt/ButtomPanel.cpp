@@ -2,6 +2,7 @@
 #include "mainwindow/qt/ButtomPanel.h"
 
 #include "base/Twips.h"
+#include "mainwindow/qt/MenuSkin.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -62,8 +63,7 @@ ButtomPanel::ButtomPanel(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(frames_[std::size_t(d.frame)]);
         b->setObjectName(QStringLiteral("Buttom%1").arg(i));
         b->setToolTip(QString::fromLatin1(d.toolTip));
-        const QString own = QStringLiteral(":/mainwindow/%1.svg").arg(QString::fromLatin1(d.pictureKey));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.themeIcon), QIcon(own)));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.themeIcon), ImageList::OwnPicture(d.pictureKey)));
         b->setAutoRaise(false);
         connect(b, &QToolButton::clicked, this, [this, i] {
             std::int16_t index = static_cast<std::int16_t>(i);

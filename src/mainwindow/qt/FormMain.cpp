@@ -245,7 +245,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
 }
 
 FormMain::~FormMain() {
-    if (recentSave_.isActive()) SaveRecentFiles();
+    SaveWaitingRecentFiles();
 }
 
 void FormMain::BuildMenus() {
@@ -467,6 +467,12 @@ void FormMain::SaveRecentFiles() {
     settings.sync();
 }
 
+void FormMain::SaveWaitingRecentFiles() noexcept {
+    if (!recentSave_.isActive()) return;
+    recentSave_.stop();
+    RunGuarded([this] { SaveRecentFiles(); });
+}
+
 void FormMain::ListRecentFiles() {
     mnuFileRecent->clear();
     int n = 0;
@@ -619,12 +625,7 @@ std::vector<GuardedStep> FormMain::ShutDownSteps() {
              if (StoreLastDir) StoreLastDir(filePanel_->Browser().GetDir());
          }},
         {"Save the settings", [this] { settings_->Settings().SaveConfig(); }},
-        {"Write the recent files that wait",
-         [this] {
-             if (!recentSave_.isActive()) return;
-             recentSave_.stop();
-             SaveRecentFiles();
-         }},
+        {"Write the recent files that wait", [this] { SaveWaitingRecentFiles(); }},
         {"Close the Find/Replace dialog", [this] { findReplace_.Close(); }},
         {"Close the About box", [this] { help_.Close(); }},
         {"Close the configuration dialog, which saves once more", [this] { settings_->CloseDialog(); }},

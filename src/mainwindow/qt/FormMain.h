@@ -207,6 +207,8 @@ private:
     // Options > Colouring as the compiler reads it, as the settings file keeps it.
     void LoadColouring();
     void SaveRecentFiles();
+    // A save still waiting for its moment is made now (the window goes); never throws.
+    void SaveWaitingRecentFiles() noexcept;
     void ListRecentFiles();
     void OpenRecentFile(const std::string& path);
 

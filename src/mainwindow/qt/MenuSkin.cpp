@@ -8,9 +8,13 @@
 
 #include <algorithm>
 
-// Outside any namespace, as Qt's resource registration requires.
+// Outside any namespace, as Qt's resource registration requires; once is enough.
 static void InitMenuResources() {
-    Q_INIT_RESOURCE(mainwindow);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(mainwindow);
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace qm {
@@ -50,14 +54,15 @@ constexpr Picture Pictures[] = {
 } // namespace
 
 ImageList ImageList::MenuImages() {
-    InitMenuResources();
     ImageList list;
-    for (std::string_view key : ImageListKeys) {
-        const QString own =
-            QStringLiteral(":/mainwindow/%1.svg").arg(QString::fromLatin1(key.data(), key.size()));
-        list.Add(std::string(key), QIcon::fromTheme(QString::fromLatin1(ThemeName(key)), QIcon(own)));
-    }
+    for (std::string_view key : ImageListKeys)
+        list.Add(std::string(key), QIcon::fromTheme(QString::fromLatin1(ThemeName(key)), OwnPicture(key)));
     return list;
+}
+
+QIcon ImageList::OwnPicture(std::string_view key) {
+    InitMenuResources();
+    return QIcon(QStringLiteral(":/mainwindow/%1.svg").arg(QString::fromLatin1(key.data(), key.size())));
 }
 
 const char* ImageList::ThemeName(std::string_view key) {

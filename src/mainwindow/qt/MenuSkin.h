@@ -27,6 +27,8 @@ public:
     static ImageList MenuImages();
     // The freedesktop icon name a key's picture is looked up by.
     static const char* ThemeName(std::string_view key);
+    // Our own drawing of a key's picture, the one shown where the theme has none.
+    static QIcon OwnPicture(std::string_view key);
 
     void Add(std::string key, QIcon icon);
     bool Has(std::string_view key) const;
