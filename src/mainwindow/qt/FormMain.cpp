@@ -26,6 +26,7 @@
 #include "platform/PlatformFileSystem.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramFiles.h"
+#include "settings/qt/IniSettings.h"
 #include "settings/qt/ProgramIcon.h"
 #include "settings/qt/SettingsSession.h"
 
@@ -41,7 +42,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QUrl>
 
@@ -360,8 +360,7 @@ void FormMain::ConnectMenus() {
     connect(mnuOptionsCompilerColouring, &QAction::toggled, this, [this](bool compiler) {
         editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler
                                                 : POLSyntax::ColouringMode::Classic);
-        platform::CreateFolders(platform::FolderOfPath(settingsPath_));
-        QSettings stored(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+        IniSettings stored(settingsPath_);
         stored.setValue(QStringLiteral("Colouring"),
                         compiler ? QStringLiteral("compiler") : QStringLiteral("classic"));
         stored.sync();
@@ -438,7 +437,7 @@ void FormMain::SubClassMenuXP() {
 }
 
 void FormMain::LoadRecentFiles() {
-    const QSettings settings(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    const IniSettings settings(settingsPath_);
     std::vector<std::string> paths;
     // Bytes, not text: a file name need not be valid in any encoding.
     for (const QVariant& path : settings.value(QStringLiteral("RecentFiles")).toList())
@@ -448,7 +447,7 @@ void FormMain::LoadRecentFiles() {
 }
 
 void FormMain::LoadColouring() {
-    const QSettings settings(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    const IniSettings settings(settingsPath_);
     const bool compiler =
         settings.value(QStringLiteral("Colouring")).toString() == QStringLiteral("compiler");
     const QSignalBlocker quiet(mnuOptionsCompilerColouring);
@@ -458,8 +457,7 @@ void FormMain::LoadColouring() {
 }
 
 void FormMain::SaveRecentFiles() {
-    platform::CreateFolders(platform::FolderOfPath(settingsPath_));
-    QSettings settings(QString::fromStdString(settingsPath_), QSettings::IniFormat);
+    IniSettings settings(settingsPath_);
     QVariantList paths;
     for (const std::string& path : recent_.Paths())
         paths.push_back(QByteArray::fromStdString(path));

@@ -249,6 +249,8 @@ private:
     std::unique_ptr<BuildControls> build_;
     std::string commandLine_;
     std::vector<std::string> commandLineFiles_;
+    // Quillmark.ini: every key of the window is read and written through an
+    // IniSettings on this path (never a QSettings on the file itself).
     std::string settingsPath_;
     // True when DocumentUi named the settings file; UseSettings then leaves it.
     bool ownSettingsPath_ = false;
