@@ -129,8 +129,9 @@ public:
     // Tab on a selection of several lines puts a tab before each (an empty
     // line stays empty); Shift+Tab takes one tab, or up to TabColumns spaces,
     // off the start of each line of the selection, or of the caret's line.
-    // Each is one edit, so one undo step; the lines stay selected, coloured as
-    // typed lines are.
+    // Each is one edit, so one undo step, coloured as typed lines are. Several
+    // lines stay selected; on one line the caret (or the selection) keeps its
+    // place in the text, moved by the indent change, as in Kate and VS Code.
     void IndentLines();
     void UnindentLines();
     // Enter on a line that begins with blanks or tabs: the break and the
@@ -174,7 +175,9 @@ private:
         bool several = false;
     };
     LineSpan SelectedLines() const;
-    void ReplaceLines(const LineSpan& lines, std::string_view text);
+    // shift: what the change moved a position on a single line by (it never
+    // moves one before the line's start).
+    void ReplaceLines(const LineSpan& lines, std::string_view text, std::int32_t shift);
 
     RichTextBox& rtb_;
     RichTextBox& textLines_;

@@ -44,7 +44,12 @@ POLSyntax::LineSpan POLSyntax::SelectedLines() const {
     return lines;
 }
 
-void POLSyntax::ReplaceLines(const LineSpan& lines, std::string_view text) {
+void POLSyntax::ReplaceLines(const LineSpan& lines, std::string_view text, std::int32_t shift) {
+    // On one line the selection (or the caret) keeps its place in the text, moved
+    // by the indent that came or went before it; over several lines they stay selected.
+    const std::int32_t start = rtb_.SelStart();
+    const std::int32_t end = start + rtb_.SelLength();
+    const auto moved = [&](std::int32_t pos) { return std::max(lines.first, pos + shift); };
     rtb_.SetSelStart(lines.first);
     rtb_.SetSelLength(lines.end - lines.first);
     rtb_.SetSelText(text);
@@ -52,8 +57,13 @@ void POLSyntax::ReplaceLines(const LineSpan& lines, std::string_view text) {
     // their start as well, every line of them is coloured as typing it would.
     rtb_.SetSelStart(lines.first);
     Refresh();
-    rtb_.SetSelStart(lines.first);
-    rtb_.SetSelLength(std::int32_t(text.size()));
+    if (lines.several) {
+        rtb_.SetSelStart(lines.first);
+        rtb_.SetSelLength(std::int32_t(text.size()));
+    } else {
+        rtb_.SetSelStart(moved(start));
+        rtb_.SetSelLength(moved(end) - moved(start));
+    }
 }
 
 void POLSyntax::IndentLines() {
@@ -63,7 +73,7 @@ void POLSyntax::IndentLines() {
         if (!line.empty()) out += '\t'; // an empty line gets no trailing blank
         out += line;
     });
-    if (after != before) ReplaceLines(lines, after);
+    if (after != before) ReplaceLines(lines, after, 1);
 }
 
 void POLSyntax::UnindentLines() {
@@ -79,7 +89,7 @@ void POLSyntax::UnindentLines() {
         out += line.substr(cut);
     });
     // Nothing to take off: no edit, no change.
-    if (after != before) ReplaceLines(lines, after);
+    if (after != before) ReplaceLines(lines, after, std::int32_t(after.size()) - std::int32_t(before.size()));
 }
 
 bool POLSyntax::NewLineKeepingIndent() {

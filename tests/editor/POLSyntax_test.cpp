@@ -730,7 +730,9 @@ TEST(POLSyntaxConventions, TabAndShiftTabIndentTheSelectedLines) {
         {"within one line Tab is the box's", "if a\r\nb", 1, 2, 0, nullptr, 1, 2},
         {"no selection Tab is the box's", "if a\r\nb", 3, 0, 0, nullptr, 3, 0},
         {"unindent", "\tif\r\n     x\r\n  y\r\n\t\tz", 0, 21, 1, "if\r\n x\r\ny\r\n\tz", 0, 13},
-        {"unindent the caret's line", "a\r\n\t\tq", 5, 0, 1, "a\r\n\tq", 3, 2},
+        {"unindent the caret's line: the caret keeps its place", "a\r\n\t\tq", 5, 0, 1, "a\r\n\tq", 4, 0},
+        {"unindent a caret inside the indent: to the line's start", "a\r\n    q", 4, 0, 1, "a\r\nq", 3, 0},
+        {"unindent a selection on one line: it moves with its text", "\tfoo bar", 1, 3, 1, "foo bar", 0, 3},
         {"nothing to unindent", "a\r\nq", 1, 0, 1, "a\r\nq", 1, 0},
     };
     for (const Case& c : cases) {

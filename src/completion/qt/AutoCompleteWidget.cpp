@@ -2,6 +2,7 @@
 #include "completion/qt/AutoCompleteWidget.h"
 
 #include "base/Colour.h"
+#include "editor/qt/DesignedPalette.h"
 #include "editor/qt/POLSyntaxWidget.h"
 
 namespace qm {
@@ -12,10 +13,10 @@ AutoCompleteWidget::AutoCompleteWidget(QWidget* parent)
     list_->setObjectName(QStringLiteral("List"));
     // Blue, in the script's font: the names look like what they will become.
     list_->setFont(POLSyntaxWidget::ScriptFont());
-    QPalette pal = list_->palette();
+    // On a white page whatever the desktop's palette, as the script itself.
     const Colour blue = 0xFF0000; // 0x00BBGGRR
-    pal.setColor(QPalette::Text, QColor(RedOf(blue), GreenOf(blue), BlueOf(blue)));
-    list_->setPalette(pal);
+    list_->setPalette(
+        DesignedPalette(list_->palette(), DesignedPage, qRgb(RedOf(blue), GreenOf(blue), BlueOf(blue))));
     list_->move(0, 0);
     SetTwipsOf(*list_, WidgetEdge::Width, AutoComplete::DesignWidth);
     SetTwipsOf(*list_, WidgetEdge::Height, AutoComplete::ListHeight);

@@ -1,6 +1,7 @@
 // The script editor control as a Qt widget: script box, line-number gutter, scroll bar and timer.
 #include "editor/qt/POLSyntaxWidget.h"
 #include "base/Twips.h"
+#include "editor/qt/DesignedPalette.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -31,18 +32,11 @@ POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
     // A number stands level with its line only if both boxes lay out lines alike.
     const QFont font = ScriptFont();
     rtb_->SetTextFont(font);
-    // Tab stops every ScriptTabColumns spaces, as the caret's column counts them and the HTML export shows
-    // them.
-    rtb_->setTabStopDistance(ScriptTabColumns * QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
     textLines_->setFont(font);
 
-    QPalette script = rtb_->palette();
-    script.setColor(QPalette::Base, palette().color(QPalette::Base));
-    rtb_->setPalette(script);
-    QPalette gutter = textLines_->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        gutter.setColor(group, QPalette::Base, palette().color(QPalette::Active, QPalette::Button));
-    textLines_->setPalette(gutter);
+    // A white page and a light grey gutter, whatever the desktop's palette.
+    rtb_->setPalette(DesignedPalette(rtb_->palette(), DesignedPage, DesignedText));
+    textLines_->setPalette(DesignedPalette(textLines_->palette(), DesignedFace, DesignedText));
 
     // The gutter only shows numbers, and the bar stands in for the script's own:
     // the wheel over either scrolls the script.

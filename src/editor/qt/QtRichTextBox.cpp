@@ -2,9 +2,12 @@
 #include "editor/qt/QtRichTextBox.h"
 
 #include "editor/Rtf.h"
+#include "editor/ScriptFont.h"
 #include "editor/qt/ByteCodec.h"
+#include "editor/qt/DesignedPalette.h"
 #include "platform/Platform.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
@@ -57,10 +60,7 @@ QtRichTextBox::QtRichTextBox(QWidget* parent) : WidgetBox(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setMouseTracking(true);
     // The host disables the box while a popup has the keys; the text must not grey out meanwhile.
-    QPalette pal = palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window})
-        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
-    setPalette(pal);
+    setPalette(DesignedPalette(palette(), DesignedPage, DesignedText));
     keyPlatform_ = KeyPlatformOf(QGuiApplication::platformName());
     Show(NewParts());
 }
@@ -95,6 +95,8 @@ std::unique_ptr<QtRichTextBox::Parts> QtRichTextBox::Show(std::unique_ptr<Parts>
     std::swap(parts_, parts);
     if (parts_->document->defaultFont() != font()) parts_->document->setDefaultFont(font());
     setDocument(parts_->document.get());
+    // Every document has its own tab stops: each gets the box's.
+    ApplyTabStops();
     connect(document(), &QTextDocument::contentsChange, this, &QtRichTextBox::OnContentsChange);
     connect(document(), &QTextDocument::contentsChanged, this, &QtRichTextBox::OnContentsChanged);
     cacheValid_ = false;
@@ -412,6 +414,14 @@ void QtRichTextBox::SetCoveredRight(int pixels) {
 
 void QtRichTextBox::SetTextFont(const QFont& font) {
     setFont(font);
+    ApplyTabStops();
+}
+
+void QtRichTextBox::ApplyTabStops() {
+    // Every ScriptTabColumns blanks, as the caret's column counts them and the
+    // HTML export shows them, at whatever font and scale.
+    const qreal distance = ScriptTabColumns * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
+    if (!qFuzzyCompare(tabStopDistance(), distance)) setTabStopDistance(distance);
 }
 
 } // namespace qm

@@ -129,7 +129,8 @@ public:
     void Undo();
     void Redo();
 
-    // The font of the text; a gutter and its box need the same one.
+    // The font of the text; a gutter and its box need the same one. Tab stops
+    // follow it, in every document the box shows.
     void SetTextFont(const QFont& font);
     bool RedrawOn() const { return redraw_; }
     // Paint events the text area received; for the tests.
@@ -172,6 +173,7 @@ private:
         std::size_t removedSize = 0;
     };
     std::unique_ptr<Parts> NewParts() const;
+    void ApplyTabStops();
     // Shows parts in place of the document held now, which is returned.
     std::unique_ptr<Parts> Show(std::unique_ptr<Parts> parts);
 

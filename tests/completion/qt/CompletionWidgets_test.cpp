@@ -2,6 +2,7 @@
 #include "completion/qt/EditorPopups.h"
 #include "editor/qt/POLSyntaxWidget.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,30 @@ TEST_F(CompletionWidgets, WithTheSwitchesOffNothingShows) {
     EXPECT_TRUE(Box().isEnabled());
     QTest::keyClicks(&Box(), "ateItem(");
     EXPECT_FALSE(Tip().isVisible());
+}
+
+TEST(EditorPopups, ADarkDesktopPaletteLeavesTheWordListWhiteAndTheTipYellow) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(group, QPalette::Window, QColor(45, 45, 45));
+        dark.setColor(group, QPalette::Text, QColor(220, 220, 220));
+    }
+    QApplication::setPalette(dark);
+    {
+        POLSyntaxWidget w;
+        EditorPopups popups(w);
+        qm::QtCandidateList& list = popups.AutoComplete().List();
+        list.SetItems({"CreateItem"});
+        list.resize(200, 80);
+        const QImage shown = list.viewport()->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() - 3), QColor(Qt::white));
+        EXPECT_EQ(list.palette().color(QPalette::Text), QColor(0, 0, 255));
+        EXPECT_EQ(popups.CompleteFunction().ViewFunction().palette().color(QPalette::Window),
+                  QColor(255, 255, 192));
+    }
+    QApplication::setPalette(before);
 }
 
 TEST(EditorPopups, UnplugOnEitherSideGoing) {

@@ -5,6 +5,7 @@
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/KeyCodes.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -291,8 +293,9 @@ TEST_F(POLSyntaxWidgetTest, ChildrenStandAtTheirPlacesInTwips) {
     EXPECT_EQ(w.TextLines().font(), w.RTB().font());
     EXPECT_TRUE(w.RTB().font().bold());
     EXPECT_DOUBLE_EQ(w.RTB().font().pointSizeF(), 9.75);
-    EXPECT_EQ(w.TextLines().palette().color(QPalette::Base), w.palette().color(QPalette::Button));
-    EXPECT_EQ(w.RTB().palette().color(QPalette::Base), w.palette().color(QPalette::Base));
+    // The designed page and 3-D face, not the desktop's (which may be dark).
+    EXPECT_EQ(w.TextLines().palette().color(QPalette::Base), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(w.RTB().palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(w.syntax().TimerScroll().Interval(), 60);
     EXPECT_TRUE(w.syntax().TimerScroll().Enabled());
 }
@@ -361,6 +364,72 @@ TEST(POLSyntaxWidgetKeys, TabAndShiftTabStayInTheScriptBox) {
     EXPECT_EQ(after->text(), "");
 }
 
+// Keys as a keyboard sends them: the press and then the release to whichever widget has the focus.
+void TypeToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
+    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
+}
+
+void TypeTextToFocus(const QString& text) {
+    for (QChar c : text)
+        TypeToFocus(QKeySequence(c)[0].key(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+}
+
+TEST_F(POLSyntaxWidgetTest, ShiftTabOnOneLineLeavesTheCaretInItsTextAndNothingSelected) {
+    TypeToFocus(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    TypeToFocus(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    TypeTextToFocus(QStringLiteral("foo"));
+    TypeToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().SelLength(), 0);
+    TypeTextToFocus(QStringLiteral("Z"));
+    EXPECT_EQ(w.RTB().Text(), "\tfooZ");
+
+    // On the indented empty line Enter left: one level goes, the other stays.
+    w.syntax().SetText("\t\tx");
+    w.syntax().SetPosition(3);
+    TypeToFocus(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    TypeToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    TypeTextToFocus(QStringLiteral("y"));
+    EXPECT_EQ(w.RTB().Text(), "\t\tx\r\n\ty");
+
+    // Over several lines the same lines stay selected.
+    w.syntax().SetText("\ta\r\n\tb\r\nc");
+    w.RTB().SetSelStart(1);
+    w.RTB().SetSelLength(4);
+    TypeToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().Text(), "a\r\nb\r\nc");
+    EXPECT_EQ(w.RTB().SelText(), "a\r\nb");
+}
+
+// Where the X after a tab and the X after four blanks are drawn, in the document shown now.
+std::pair<int, int> TabAndBlanksEnd(qm::QtRichTextBox& box) {
+    box.SetText("\tX\r\n    X");
+    QTextCursor afterTab(box.document());
+    afterTab.setPosition(1);
+    QTextCursor afterBlanks(box.document());
+    afterBlanks.setPosition(7);
+    return {box.cursorRect(afterTab).left(), box.cursorRect(afterBlanks).left()};
+}
+
+TEST_F(POLSyntaxWidgetTest, EveryDocumentShowsATabAsFourColumns) {
+    const auto [tab, blanks] = TabAndBlanksEnd(w.RTB());
+    EXPECT_EQ(tab, blanks);
+    // A second document (File > Open while one is shown) and one after that, at another size.
+    const std::shared_ptr<qm::LiveDocument> first = w.syntax().DetachDocument();
+    const auto [tab2, blanks2] = TabAndBlanksEnd(w.RTB());
+    EXPECT_EQ(tab2, blanks2);
+    QFont larger = w.RTB().font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    w.RTB().SetTextFont(larger);
+    const auto [tab3, blanks3] = TabAndBlanksEnd(w.RTB());
+    EXPECT_EQ(tab3, blanks3);
+    EXPECT_GT(blanks3, blanks2);
+    const std::shared_ptr<qm::LiveDocument> second = w.syntax().DetachDocument();
+    w.syntax().AttachDocument(first);
+    const auto [tab4, blanks4] = TabAndBlanksEnd(w.RTB());
+    EXPECT_EQ(tab4, blanks4);
+}
+
 TEST_F(POLSyntaxWidgetTest, IndentingAndEnterAreOneUndoStepEach) {
     w.syntax().SetText("if a\r\nb\r\nc");
     w.RTB().SetSelStart(1);
@@ -384,4 +453,36 @@ TEST_F(POLSyntaxWidgetTest, IndentingAndEnterAreOneUndoStepEach) {
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.RTB().Text(), "\tif x");
     EXPECT_TRUE(w.RTB().hasFocus());
+}
+
+TEST(POLSyntaxWidgetColours, ADarkDesktopPaletteLeavesTheDesignedPageAndGutter) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(group, QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(group, QPalette::Window, QColor(45, 45, 45));
+        dark.setColor(group, QPalette::Button, QColor(50, 50, 50));
+        dark.setColor(group, QPalette::Text, QColor(220, 220, 220));
+        dark.setColor(group, QPalette::WindowText, QColor(220, 220, 220));
+    }
+    QApplication::setPalette(dark);
+    {
+        POLSyntaxWidget w;
+        w.resize(400, 300);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.syntax().SetText("x");
+        w.syntax().OnTimer();
+        QCoreApplication::processEvents();
+        // What is drawn: a white page beside a light grey gutter, black numbers and text.
+        const QImage page = w.RTB().viewport()->grab().toImage();
+        EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() - 5), QColor(Qt::white));
+        const QImage gutter = w.TextLines().grab().toImage();
+        EXPECT_EQ(gutter.pixelColor(gutter.width() / 2, gutter.height() - 5), QColor(0xF0, 0xF0, 0xF0));
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            EXPECT_EQ(w.RTB().palette().color(group, QPalette::Text), QColor(Qt::black)) << group;
+            EXPECT_EQ(w.TextLines().palette().color(group, QPalette::Text), QColor(Qt::black)) << group;
+        }
+    }
+    QApplication::setPalette(before);
 }
