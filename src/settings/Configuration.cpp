@@ -13,6 +13,22 @@ bool SameDialogValues(const ConfigRecord& a, const ConfigRecord& b) {
            a.Colors == b.Colors && a.Options == b.Options;
 }
 
+// `mine` with the fields this run changed (those that differ from `base`) over `disk`.
+ConfigRecord Merged(const ConfigRecord& mine, const ConfigRecord& base, ConfigRecord disk) {
+    auto take = [](auto& to, const auto& from, const auto& old) {
+        if (from != old) to = from;
+    };
+    take(disk.ServerPath, mine.ServerPath, base.ServerPath);
+    take(disk.ClientPath, mine.ClientPath, base.ClientPath);
+    take(disk.CompilerPath, mine.CompilerPath, base.CompilerPath);
+    take(disk.LastDir, mine.LastDir, base.LastDir);
+    for (std::size_t i = 0; i < disk.Colors.size(); ++i)
+        take(disk.Colors[i], mine.Colors[i], base.Colors[i]);
+    for (std::size_t i = 0; i < disk.Options.size(); ++i)
+        take(disk.Options[i], mine.Options[i], base.Options[i]);
+    return disk;
+}
+
 } // namespace
 
 std::string TrimmedField(const std::string& field) {
@@ -32,6 +48,7 @@ void Configuration::LoadConfig() {
              file = disk_.Read(place_().readPath);
              if (file.state == SettingsDisk::State::Read)
                  records = ConfigRecordCount(std::int64_t(file.bytes.size()));
+             if (file.state == SettingsDisk::State::Unreadable) Report(file.error);
          }},
         {"Write the defaults when there is no record",
          [&] {
@@ -59,6 +76,7 @@ void Configuration::LoadConfig() {
                  std::swap(base, CurrentConfig);
              }
              CurrentConfig = ParseConfig(file.bytes, base);
+             onDisk_ = CurrentConfig;
          }},
         // Else a restarted program would colour with its start values, not the saved ones,
         // until the dialog had been closed once.
@@ -78,15 +96,32 @@ void Configuration::SaveConfig() {
     SettingsDisk::Contents old = disk_.Read(place.writePath);
     if (old.state == SettingsDisk::State::Missing && place.readPath != place.writePath)
         old = disk_.Read(place.readPath);
+    // Another copy of the program may have saved since this one read the file.
+    if (old.state == SettingsDisk::State::Read && ConfigRecordCount(std::int64_t(old.bytes.size())) != 0) {
+        // The other copy's changes are this run's values from now on.
+        CurrentConfig = Merged(CurrentConfig, onDisk_, ParseConfig(old.bytes, onDisk_));
+    }
     std::string bytes = SerializeConfig(CurrentConfig);
     if (old.state == SettingsDisk::State::Read && old.bytes.size() > ConfigRecord::RecordSize)
         bytes.append(old.bytes, ConfigRecord::RecordSize);
-    disk_.Write(place.writePath, bytes);
+    if (std::string error = disk_.Write(place.writePath, bytes); !error.empty()) {
+        Report(error);
+        return;
+    }
+    onDisk_ = CurrentConfig;
+}
+
+void Configuration::Report(const std::string& message) {
+    if (message == reported_) return;
+    reported_ = message;
+    if (ReportFailure) ReportFailure(message);
 }
 
 void Configuration::DefaultConfig() {
     CurrentConfig = ConfigRecord{};
     CurrentConfig.LastDir = FixedField(programFolder_);
+    // Made-up values are no change of this run's: a file written meanwhile keeps its own.
+    onDisk_ = CurrentConfig;
 }
 
 void Configuration::ShowConfig() {
@@ -98,21 +133,44 @@ void Configuration::ShowConfig() {
     d->SetPathText(0, TrimmedField(CurrentConfig.ServerPath));
     d->SetPathText(1, TrimmedField(CurrentConfig.ClientPath));
     d->SetPathText(2, TrimmedField(CurrentConfig.CompilerPath));
+    // Each box on its own: one it refuses does not keep the others from their values.
     for (int i = 0; i < 4; ++i)
-        d->SetCheck(i, CurrentConfig.Options[std::size_t(i)]);
+        RunGuarded([&] { d->SetCheck(i, CurrentConfig.Options[std::size_t(i)]); });
+    Shown shown;
+    for (int i = 0; i < 5; ++i)
+        shown.colours[std::size_t(i)] = d->SeeColor(i);
+    for (int i = 0; i < 3; ++i)
+        shown.paths[std::size_t(i)] = d->PathText(i);
+    for (int i = 0; i < 4; ++i)
+        shown.checks[std::size_t(i)] = d->Check(i);
+    shown_ = std::move(shown);
 }
 
 void Configuration::ReadConfig() {
     if (!Dialog) return;
     ConfigControls* d = Dialog();
     if (!d) return;
-    for (int i = 0; i < 5; ++i)
-        CurrentConfig.Colors[std::size_t(i)] = std::int32_t(d->SeeColor(i));
-    CurrentConfig.ServerPath = FixedField(TrimmedField(d->PathText(0)));
-    CurrentConfig.ClientPath = FixedField(TrimmedField(d->PathText(1)));
-    CurrentConfig.CompilerPath = FixedField(TrimmedField(d->PathText(2)));
-    for (int i = 0; i < 4; ++i)
-        CurrentConfig.Options[std::size_t(i)] = std::int16_t(d->Check(i));
+    // Without a ShowConfig every value counts as the user's.
+    const bool known = shown_.has_value();
+    Shown now;
+    for (int i = 0; i < 5; ++i) {
+        now.colours[std::size_t(i)] = d->SeeColor(i);
+        if (!known || now.colours[std::size_t(i)] != shown_->colours[std::size_t(i)])
+            CurrentConfig.Colors[std::size_t(i)] = std::int32_t(now.colours[std::size_t(i)]);
+    }
+    std::string* paths[] = {&CurrentConfig.ServerPath, &CurrentConfig.ClientPath,
+                            &CurrentConfig.CompilerPath};
+    for (int i = 0; i < 3; ++i) {
+        now.paths[std::size_t(i)] = d->PathText(i);
+        if (!known || now.paths[std::size_t(i)] != shown_->paths[std::size_t(i)])
+            *paths[i] = FixedField(TrimmedField(now.paths[std::size_t(i)]));
+    }
+    for (int i = 0; i < 4; ++i) {
+        now.checks[std::size_t(i)] = d->Check(i);
+        if (!known || now.checks[std::size_t(i)] != shown_->checks[std::size_t(i)])
+            CurrentConfig.Options[std::size_t(i)] = std::int16_t(now.checks[std::size_t(i)]);
+    }
+    shown_ = std::move(now);
 }
 
 void Configuration::ApplyColors() {

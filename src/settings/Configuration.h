@@ -7,7 +7,9 @@
 #include "settings/ConfigRecord.h"
 #include "settings/SettingsDisk.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -44,9 +46,15 @@ public:
     Vocabulary* Editor = nullptr;
 
     void LoadConfig();
+    // Writes over the record as it is on disk at this moment only the fields
+    // this run changed, so two copies of the program keep each other's changes.
     void SaveConfig();
     void DefaultConfig();
+    // A value a box refuses (an option other than 0, 1 or 2) leaves only that box as it was.
     void ShowConfig();
+    // Takes only what the user changed in the dialog since ShowConfig: a value
+    // the dialog could not show as it is (a path's bytes, a refused option)
+    // stays as the record holds it.
     void ReadConfig();
     void ApplyColors();
 
@@ -57,7 +65,13 @@ public:
     std::string LastDir() const;
     void SetLastDir(const std::string& folder);
 
+    // Called with a message naming the file and the reason when Config.cfg
+    // cannot be read or written; the same message is said once.
+    std::function<void(const std::string& message)> ReportFailure;
+
 private:
+    void Report(const std::string& message);
+
     SettingsDisk& disk_;
     std::function<platform::ProgramFilePlace()> place_;
     std::string programFolder_;
@@ -65,6 +79,17 @@ private:
     // run made up instead, only by values the user changed in the dialog.
     bool keepUnreadableFile_ = false;
     ConfigRecord madeUp_;
+    // The record as this run last read or wrote it: the fields that differ
+    // from it are this run's changes.
+    ConfigRecord onDisk_;
+    // The dialog's values as ShowConfig left them, when it ran.
+    struct Shown {
+        std::array<Colour, 5> colours{};
+        std::array<std::string, 3> paths;
+        std::array<int, 4> checks{};
+    };
+    std::optional<Shown> shown_;
+    std::string reported_;
 };
 
 // What ConfigRecord values mean to a reader: spaces trimmed from both ends.

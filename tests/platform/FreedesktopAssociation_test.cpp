@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(DesktopHome, AssociateMakesBothTypesOursAndUnassociateTakesBackOnlyThatOn
     EXPECT_EQ(Default("text/x-escript-include"), "quillmark.desktop");
 
     const std::string desktop = ReadBytes(home_ / "data/applications/quillmark.desktop");
-    EXPECT_NE(desktop.find("\nExec=\"/opt/Quill Mark/quillmark\" %f\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("\nExec=\"/opt/Quill Mark/quillmark\" %F\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nIcon=quillmark\n"), std::string::npos);
     EXPECT_NE(desktop.find("\nMimeType=text/x-escript-include;text/x-escript;\n"), std::string::npos)
         << desktop;
@@ -104,6 +105,25 @@ TEST_F(DesktopHome, AssociateMakesBothTypesOursAndUnassociateTakesBackOnlyThatOn
     EXPECT_NE(FileType("x.inc"), "text/x-escript-include");
     EXPECT_FALSE(std::filesystem::exists(home_ / "data/applications/quillmark.desktop"));
     EXPECT_FALSE(std::filesystem::exists(home_ / "data/icons/hicolor/scalable/apps/quillmark.svg"));
+}
+
+TEST_F(DesktopHome, SeveralFilesOpenedFromTheDesktopStartOneCopyWithThemAll) {
+    // The registered program writes each start's arguments as one line.
+    const std::string program = home_ / "fake quillmark", log = home_ / "starts.log";
+    qm::test::WriteBytes(program, "#!/bin/sh\necho \"$#\" >> '" + log + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    FreedesktopAssociation a;
+    a.Associate("src", program, "eScript File");
+    const std::string desktop = home_ / "data/applications/quillmark.desktop";
+    ASSERT_EQ(std::system(("gio launch '" + desktop + "' '" + home_ / "x.src" + "' '" + home_ / "x.inc" +
+                           "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    // gio returns once the program is started; give it the moment it takes to write.
+    for (int i = 0; i < 100 && ReadBytes(log).empty(); ++i)
+        ::usleep(20000);
+    ::usleep(200000);
+    EXPECT_EQ(ReadBytes(log), "2\n");
 }
 
 TEST_F(DesktopHome, UnassociateLeavesWhatOthersWrote) {

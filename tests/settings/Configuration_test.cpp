@@ -191,6 +191,35 @@ TEST(Configuration, AnUnreadableFileIsKeptUntilTheUserChangesASetting) {
     EXPECT_EQ(qm::ParseConfig(f.disk.files[CfgPath]).Colors[0], 0x010203);
 }
 
+TEST(Configuration, TwoCopiesAtOnceKeepEachOthersChanges) {
+    Fixture a, b;
+    b.disk.files.clear();
+    // One disk for both copies.
+    qm::Configuration second{a.disk, [] { return qm::platform::ProgramFilePlace{CfgPath, CfgPath}; }, Folder};
+    second.Dialog = [&b] { return &b.dialog; };
+    a.disk.files[CfgPath] = qm::SerializeConfig(Distinct());
+    a.config.LoadConfig();
+    second.LoadConfig();
+
+    a.dialog.paths[0] = "/a/pol/pol";
+    a.config.ReadConfig();
+    a.config.SaveConfig(); // the first closes its dialog
+    b.dialog.colours[1] = 0x070707;
+    b.dialog.checks[3] = 0;
+    second.ReadConfig();
+    second.SetLastDir("/b/scripts");
+    second.SaveConfig();                     // the second closes its dialog, then ends
+    a.config.SetLastDir("/home/me/scripts"); // the first's panel did not move
+    a.config.SaveConfig();                   // the first ends
+
+    const ConfigRecord r = qm::ParseConfig(a.disk.files[CfgPath]);
+    EXPECT_EQ(qm::TrimmedField(r.ServerPath), "/a/pol/pol");
+    EXPECT_EQ(r.Colors[1], 0x070707);
+    EXPECT_EQ(r.Options, (std::array<std::int16_t, 4>{1, 1, 1, 0}));
+    EXPECT_EQ(qm::TrimmedField(r.LastDir), "/b/scripts");
+    EXPECT_EQ(r.ClientPath, Distinct().ClientPath);
+}
+
 TEST(Configuration, SavingInTheUsersFolderStartsFromTheProgramFoldersFile) {
     MemoryDisk disk;
     const std::string shipped = "/usr/bin/Config.cfg", own = "/home/me/.config/quillmark/Config.cfg";

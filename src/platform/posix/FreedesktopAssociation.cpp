@@ -123,7 +123,7 @@ void FreedesktopAssociation::WriteDesktopEntry(const std::string& programPath) c
                               "Comment=Edit the eScript sources of a POL server\n"
                               "Exec=" +
                               ExecProgram(programPath) +
-                              " %f\n"
+                              " %F\n"
                               "Icon=" +
                               IconName +
                               "\n"

@@ -3,6 +3,7 @@
 
 #include "base/GuardedSteps.h"
 #include "base/Twips.h"
+#include "documents/qt/DisplayName.h"
 #include "editor/POLSyntax.h"
 #include "editor/qt/ByteCodec.h"
 #include "platform/AppExePath.h"
@@ -299,11 +300,13 @@ void Config::SetSeeColor(int index, Colour colour) {
 }
 
 std::string Config::PathText(int index) const {
-    return QFile::encodeName(Path.at(std::size_t(index))->text()).toStdString();
+    return pathBytes_.at(std::size_t(index));
 }
 
 void Config::SetPathText(int index, const std::string& text) {
-    Path.at(std::size_t(index))->setText(QFile::decodeName(text.c_str()));
+    // The box shows the bytes; the bytes themselves are what is stored.
+    pathBytes_.at(std::size_t(index)) = text;
+    Path.at(std::size_t(index))->setText(DisplayName(text));
 }
 
 int Config::Check(int index) const {

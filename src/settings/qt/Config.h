@@ -117,6 +117,8 @@ private:
     ConfigContext context_;
     int colorIndex_ = 0;
     std::array<Colour, 5> swatches_{};
+    // The three paths as bytes, as the record and the file dialog give them.
+    std::array<std::string, 3> pathBytes_;
     // The list's entries as bytes, in the list's order.
     std::vector<std::string> entries_;
     // Set while code, not the user, moves a list's selection.

@@ -229,6 +229,61 @@ TEST_F(ConfigTest, AUsersSessionIsStoredOnCloseAndComesBackAtTheNextStart) {
               std::vector<std::string>{"MoveObjectTo(who as Character Reference,x as Integer)"});
 }
 
+TEST_F(ConfigTest, AnOptionValueNoBoxCanShowLeavesOnlyItsOwnBoxAndStaysInTheFile) {
+    ConfigRecord saved;
+    saved.Options = {3, 0, 1, 1};
+    const std::string bytes = SerializeConfig(saved);
+    WriteBytes(folder / "Config.cfg", bytes);
+    {
+        ProgramRun run(folder, dialogs, association);
+        Config* d = run.Show();
+        EXPECT_FALSE(d->CheckBoxes[0]->isChecked());
+        EXPECT_FALSE(d->CheckBoxes[1]->isChecked());
+        EXPECT_TRUE(d->CheckBoxes[2]->isChecked());
+        EXPECT_TRUE(d->CheckBoxes[3]->isChecked());
+        EXPECT_EQ(association.calls,
+                  (std::vector<std::string>{"Associate src /opt/Quill Mark/quillmark eScript File",
+                                            "Associate inc /opt/Quill Mark/quillmark Include File"}));
+        d->close();
+        run.session.Settings().SaveConfig(); // shut-down
+    }
+    EXPECT_EQ(Cfg(), bytes) << "nothing was clicked";
+    // A click on the box is the user's value.
+    ProgramRun next(folder, dialogs, association);
+    Config* d = next.Show();
+    d->SSTab->setCurrentIndex(0);
+    Click(d->CheckBoxes[0]);
+    d->close();
+    EXPECT_EQ(ParseConfig(Cfg()).Options, (std::array<std::int16_t, 4>{1, 0, 1, 1}));
+}
+
+TEST_F(ConfigTest, PathsKeepTheirBytesAndShowAsWindows1252) {
+    ConfigRecord saved;
+    saved.ServerPath = FixedField("/srv/p\xF6l/pol");
+    saved.ClientPath = FixedField(std::string("/games/uo\0old/client", 20));
+    saved.CompilerPath = FixedField("/srv/pol/scripts/ecompile");
+    const std::string bytes = SerializeConfig(saved);
+    WriteBytes(folder / "Config.cfg", bytes);
+    {
+        ProgramRun run(folder, dialogs, association);
+        Config* d = run.Show();
+        EXPECT_EQ(d->Path[0]->text(), QStringLiteral("/srv/p\u00F6l/pol"));
+        d->close();
+        run.session.Settings().SaveConfig(); // shut-down
+    }
+    EXPECT_EQ(Cfg(), bytes);
+    // A path the user chooses replaces only its own field.
+    ProgramRun next(folder, dialogs, association);
+    Config* d = next.Show();
+    dialogs.files.push_back("/srv/pol/scripts/eCompile");
+    Click(d->SearchPath[2]);
+    d->close();
+    const ConfigRecord r = ParseConfig(Cfg());
+    EXPECT_EQ(r.ServerPath, saved.ServerPath);
+    EXPECT_EQ(r.ClientPath, saved.ClientPath);
+    EXPECT_EQ(TrimSpaces(r.CompilerPath), "/srv/pol/scripts/eCompile");
+}
+
 TEST_F(ConfigTest, AnAssociationSavedOnIsWrittenAgainByEveryNewDialog) {
     ConfigRecord saved;
     saved.Options = {0, 0, 0, 1};
