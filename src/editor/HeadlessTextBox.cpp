@@ -14,8 +14,10 @@ std::int32_t Clamp(std::int32_t v, std::int32_t lo, std::int32_t hi) {
 // A document while another is shown: its bytes and colours, kept as they were.
 class Detached final : public LiveDocument {
 public:
-    Detached(const HeadlessTextBox* owner, std::string text, std::vector<Colour> colours)
-        : owner(owner), text(std::move(text)), colours(std::move(colours)) {}
+    Detached(const HeadlessTextBox* owner, std::string text, std::vector<Colour> colours, LineIndex lines,
+             UndoHistory history)
+        : owner(owner), text(std::move(text)), colours(std::move(colours)), lines(std::move(lines)),
+          history(std::move(history)) {}
     std::string Text() const override {
         Check();
         return text;
@@ -31,18 +33,22 @@ public:
     const HeadlessTextBox* owner;
     std::string text;
     std::vector<Colour> colours;
+    LineIndex lines;
+    UndoHistory history;
     bool taken = false;
 };
 
 } // namespace
 
 std::shared_ptr<LiveDocument> HeadlessTextBox::DetachDocument() {
-    auto detached = std::make_shared<Detached>(this, std::move(text_), std::move(colours_));
+    auto detached = std::make_shared<Detached>(this, std::move(text_), std::move(colours_), std::move(lines_),
+                                               std::move(history_));
     text_.clear();
     colours_.clear();
+    lines_ = LineIndex();
+    history_ = UndoHistory();
     selStart_ = 0;
     selLength_ = 0;
-    lineCount_ = -1;
     return detached;
 }
 
@@ -52,7 +58,11 @@ void HeadlessTextBox::AttachDocument(const std::shared_ptr<LiveDocument>& docume
         throw std::invalid_argument("The document was not detached from this editor box.");
     if (detached->taken) throw std::invalid_argument("The document has been attached already.");
     detached->taken = true;
+    LineIndex lines = std::move(detached->lines);
+    UndoHistory history = std::move(detached->history);
     ReplaceAll(std::move(detached->text), std::move(detached->colours));
+    lines_ = std::move(lines);
+    history_ = std::move(history);
 }
 
 Colour InsertColour(const std::vector<Colour>& colours, std::int32_t start, std::int32_t length) {
@@ -68,7 +78,8 @@ void HeadlessTextBox::ReplaceAll(std::string text, std::vector<Colour> colours) 
     colours_.resize(text_.size(), 0);
     selStart_ = 0;
     selLength_ = 0;
-    lineCount_ = -1;
+    lines_.Assign(text_);
+    history_.Clear();
     RaiseChange();
 }
 
@@ -80,7 +91,8 @@ void HeadlessTextBox::SetText(std::string_view text) {
     colours_.assign(text.size(), 0);
     selStart_ = 0;
     selLength_ = 0;
-    lineCount_ = -1;
+    lines_.Assign(text_);
+    history_.Clear();
     RaiseChange();
 }
 
@@ -108,17 +120,52 @@ std::string HeadlessTextBox::SelText() const {
     return text_.substr(std::size_t(selStart_), std::size_t(selLength_));
 }
 
-void HeadlessTextBox::SetSelText(std::string_view text) {
+std::vector<Colour> HeadlessTextBox::Replace(std::int32_t start, std::int32_t length, std::string_view bytes,
+                                             const std::vector<Colour>& colours) {
+    std::vector<Colour> replaced(colours_.begin() + start, colours_.begin() + start + length);
+    lastEdit_ = {start, length, std::int32_t(bytes.size()), true};
+    text_.replace(std::size_t(start), std::size_t(length), bytes);
+    colours_.erase(colours_.begin() + start, colours_.begin() + start + length);
+    colours_.insert(colours_.begin() + start, colours.begin(), colours.end());
+    const std::size_t end = std::size_t(start) + bytes.size();
+    lines_.Edited(start, length, bytes, start > 0 ? text_[std::size_t(start) - 1] : '\0',
+                  end < text_.size() ? text_[end] : '\0');
+    return replaced;
+}
+
+void HeadlessTextBox::EditSelection(std::string_view text, EditKind kind) {
     if (text.empty() && selLength_ == 0) return; // no change of the text
-    const Colour c = InsertColour(colours_, selStart_, selLength_);
-    lastEdit_ = {selStart_, selLength_, std::int32_t(text.size()), true};
-    text_.replace(std::size_t(selStart_), std::size_t(selLength_), text);
-    colours_.erase(colours_.begin() + selStart_, colours_.begin() + selStart_ + selLength_);
-    colours_.insert(colours_.begin() + selStart_, text.size(), c);
+    const std::vector<Colour> colours(text.size(), InsertColour(colours_, selStart_, selLength_));
+    UndoEdit edit;
+    edit.start = selStart_;
+    edit.removed = text_.substr(std::size_t(selStart_), std::size_t(selLength_));
+    edit.added = std::string(text);
+    edit.removedColours = Replace(selStart_, selLength_, text, colours);
+    history_.Record(std::move(edit), kind);
     selStart_ += std::int32_t(text.size());
     selLength_ = 0;
-    lineCount_ = -1;
     RaiseChange();
+}
+
+void HeadlessTextBox::UndoRedo(bool redo) {
+    const UndoHistory::Replace replace =
+        [this](std::int32_t start, std::int32_t length, const std::string& bytes,
+               const std::vector<Colour>& colours) { return Replace(start, length, bytes, colours); };
+    const std::int32_t caret = redo ? history_.Redo(replace) : history_.Undo(replace);
+    if (caret < 0) return;
+    // A step of several edits changed more than its last edit says.
+    lastEdit_ = {};
+    selStart_ = caret;
+    selLength_ = 0;
+    RaiseChange();
+}
+
+void HeadlessTextBox::Undo() {
+    UndoRedo(false);
+}
+
+void HeadlessTextBox::Redo() {
+    UndoRedo(true);
 }
 
 void HeadlessTextBox::SetSelColor(Colour colour) {
@@ -141,38 +188,20 @@ std::string HeadlessTextBox::TextRange(std::int32_t start, std::int32_t length) 
 }
 
 std::int32_t HeadlessTextBox::LineCount() const {
-    if (lineCount_ < 0) {
-        std::int32_t n = 1;
-        for (std::size_t i = text_.find("\r\n"); i != std::string::npos; i = text_.find("\r\n", i + 2))
-            ++n;
-        lineCount_ = n;
-    }
-    return lineCount_;
+    return lines_.Lines();
 }
 
 std::int32_t HeadlessTextBox::LineIndexOf(std::int32_t pos) const {
-    const std::size_t end = std::size_t(LineStartOf(pos));
-    std::int32_t lines = 0;
-    for (std::size_t at = text_.find("\r\n"); at != std::string::npos && at + 2 <= end;
-         at = text_.find("\r\n", at + 2))
-        ++lines;
-    return lines;
+    return lines_.LineOf(Clamp(pos, 0, TextLength()));
 }
 
 std::int32_t HeadlessTextBox::LineStartOf(std::int32_t pos) const {
-    pos = Clamp(pos, 0, TextLength());
-    // The last CR LF that ends wholly before pos; a caret between CR and LF
-    // belongs to the line the pair ends.
-    if (pos < 2) return 0;
-    const std::size_t i = text_.rfind("\r\n", std::size_t(pos) - 2);
-    return i == std::string::npos ? 0 : std::int32_t(i) + 2;
+    return lines_.Start(LineIndexOf(pos));
 }
 
 std::int32_t HeadlessTextBox::LineEndOf(std::int32_t pos) const {
-    pos = Clamp(pos, 0, TextLength());
-    const std::size_t from = std::size_t(LineStartOf(pos));
-    const std::size_t i = text_.find("\r\n", from);
-    return i == std::string::npos ? TextLength() : std::int32_t(i);
+    const std::int32_t line = LineIndexOf(pos);
+    return line + 1 < lines_.Lines() ? lines_.Start(line + 1) - 2 : TextLength();
 }
 
 std::vector<Colour> HeadlessTextBox::ColorRange(std::int32_t start, std::int32_t length) const {
@@ -190,13 +219,7 @@ void HeadlessTextBox::ProcessPosted() {
 }
 
 std::int32_t HeadlessTextBox::PositionOfLine(std::int32_t line) const {
-    std::size_t at = 0;
-    for (std::int32_t n = 0; n < line; ++n) {
-        const std::size_t crlf = text_.find("\r\n", at);
-        if (crlf == std::string::npos) break;
-        at = crlf + 2;
-    }
-    return std::int32_t(at);
+    return lines_.Start(Clamp(line, 0, lines_.Lines() - 1));
 }
 
 } // namespace qm

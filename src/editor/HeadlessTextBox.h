@@ -1,7 +1,9 @@
 // A rich text box without a window: bytes, a colour per byte, the selection, events.
 #pragma once
 
+#include "editor/LineIndex.h"
 #include "editor/RichTextBox.h"
+#include "editor/UndoHistory.h"
 
 #include <deque>
 
@@ -22,7 +24,9 @@ public:
     std::int32_t SelLength() const override { return selLength_; }
     void SetSelLength(std::int32_t len) override;
     std::string SelText() const override;
-    void SetSelText(std::string_view text) override;
+    void SetSelText(std::string_view text) override { EditSelection(text, EditKind::Command); }
+    // Replaces the selection as SetSelText does, joining the undo step before as `kind` says.
+    void EditSelection(std::string_view text, EditKind kind);
     void SetSelColor(Colour colour) override;
 
     bool Enabled() const override { return enabled_; }
@@ -68,6 +72,13 @@ public:
     PixelPoint CaretPos() const override { return caretPos_; }
     void SetCaretPos(PixelPoint at) { caretPos_ = at; }
 
+    // Takes back the last step of edits, or does again the last one taken
+    // back, and raises Change; the caret stands after the text put back or
+    // written, nothing selected.
+    void Undo();
+    void Redo();
+    UndoHistory& History() { return history_; }
+
     // What a test looks at.
     Colour ColorAt(std::int32_t pos) const { return colours_.at(std::size_t(pos)); }
     const std::vector<Colour>& Colours() const { return colours_; }
@@ -80,6 +91,10 @@ public:
 
 private:
     void ReplaceAll(std::string text, std::vector<Colour> colours);
+    // Puts bytes in these colours in place of length characters from start; returns the colours replaced.
+    std::vector<Colour> Replace(std::int32_t start, std::int32_t length, std::string_view bytes,
+                                const std::vector<Colour>& colours);
+    void UndoRedo(bool redo);
 
     std::string text_;
     std::vector<Colour> colours_;
@@ -96,7 +111,8 @@ private:
     ScrollInfo scroll_;
     PixelPoint caretPos_;
     std::deque<std::int32_t> posted_;
-    mutable std::int32_t lineCount_ = -1; // cached; -1 when stale
+    LineIndex lines_;
+    UndoHistory history_;
     TextEdit lastEdit_;
 };
 
