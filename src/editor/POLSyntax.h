@@ -8,6 +8,7 @@
 #include "editor/RichTextBox.h"
 #include "editor/ScriptFont.h"
 #include "editor/ScrollBar.h"
+#include "editor/TextSearch.h"
 #include "editor/Timer.h"
 #include "editor/Vocabulary.h"
 #include "editor/WordPopup.h"
@@ -110,6 +111,26 @@ public:
     void Delete();
     void SelectAll();
     void FindText(std::string_view TextToFind, bool Down, std::string_view TextToReplace);
+    // Searching with options (POLSyntaxSearch.cpp). The search text is trimmed as FindText trims it.
+    struct FindReport {
+        bool found = false;
+        // The selection was replaced first.
+        bool replaced = false;
+        // The search came round the end (down) or the top (up) to what it found,
+        // or, for FindText, missed and parked the caret there with a match left on the other side.
+        bool wrapped = false;
+    };
+    // FindText's steps, with the options; a miss with no match anywhere is neither found nor wrapped.
+    FindReport FindText(std::string_view TextToFind, bool Down, std::string_view TextToReplace,
+                        SearchOptions options);
+    // From the caret (after the selection going down, before it going up), on round the end at once.
+    FindReport FindNext(std::string_view TextToFind, bool Down, SearchOptions options);
+    // Every match from the top, whatever the direction, as one edit and so one
+    // undo step; the number replaced.
+    std::int32_t ReplaceAll(std::string_view TextToFind, std::string_view TextToReplace,
+                            SearchOptions options);
+    // The word the caret stands in or just after (letters, digits, '_'), or "".
+    std::string WordAtCaret() const;
     void SetPosition(std::int32_t cursor);
     std::string Text() const;
     void SetText(std::string_view text);

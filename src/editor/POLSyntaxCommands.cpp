@@ -33,53 +33,6 @@ void POLSyntax::SelectAll() {
     rtb_.SetSelLength(rtb_.TextLength());
 }
 
-// The text searched for is TextToFind without its outer spaces, and that same
-// trimmed text is what a hit selects and what a replacement is compared with.
-// Selecting the untrimmed length would select characters that were not found,
-// and comparing with the untrimmed text would then never match the selection,
-// so Find followed by Replace could never replace a search text with spaces.
-// A search text that trims to nothing finds nothing and replaces nothing.
-void POLSyntax::FindText(std::string_view TextToFind, bool Down, std::string_view TextToReplace) {
-    const std::string find = TrimSpaces(TextToFind);
-    if (find.empty()) {
-        rtb_.SetSelLength(0);
-        return;
-    }
-    const auto length = std::int32_t(find.size());
-
-    if (!TextToReplace.empty() && rtb_.SelText() == find) rtb_.SetSelText(TextToReplace);
-
-    // Read once, after the replacement.
-    const std::string text = rtb_.Text();
-    const auto textLength = std::int32_t(text.size());
-
-    if (Down) {
-        if (rtb_.SelLength() > 0) rtb_.SetSelStart(rtb_.SelStart() + rtb_.SelLength());
-        const std::size_t p = text.find(find, std::size_t(rtb_.SelStart()));
-        if (p == std::string::npos) {
-            // A miss parks the caret at the top, where the next search starts.
-            rtb_.SetSelStart(0);
-            rtb_.SetSelLength(0);
-            return;
-        }
-        rtb_.SetSelStart(std::int32_t(p));
-        rtb_.SetSelLength(length);
-        return;
-    }
-
-    if (rtb_.SelStart() == 0) rtb_.SetSelStart(textLength);
-    // The last occurrence that ends at or before the selection's start.
-    const std::int32_t before = rtb_.SelStart();
-    const std::size_t p =
-        before < length ? std::string::npos : text.rfind(find, std::size_t(before - length));
-    if (p == std::string::npos) {
-        rtb_.SetSelStart(textLength);
-        return;
-    }
-    rtb_.SetSelStart(std::int32_t(p));
-    rtb_.SetSelLength(length);
-}
-
 void POLSyntax::SetPosition(std::int32_t cursor) {
     rtb_.SetSelStart(cursor);
 }

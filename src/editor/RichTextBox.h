@@ -67,6 +67,13 @@ public:
     virtual std::string SelText() const = 0;
     // Replaces the selection; the caret stands after the insert with nothing selected.
     virtual void SetSelText(std::string_view text) = 0;
+    // Replaces `length` characters at each of `starts` (ascending, none
+    // overlapping) with `text` as one edit: one Change, one undo step. The caret
+    // then stands after the last replacement with nothing selected. By default
+    // the span from the first to the end of the last is set anew in one
+    // SetSelText; a box that can edit in place may do so.
+    virtual void ReplaceRanges(const std::vector<std::int32_t>& starts, std::int32_t length,
+                               std::string_view text);
     // Colours the selected characters; the text is untouched and no Change is raised.
     virtual void SetSelColor(Colour colour) = 0;
     // Colours length characters from start, as the colouring engine paints a

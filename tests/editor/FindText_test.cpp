@@ -120,3 +120,18 @@ TEST(FindTextSequence, ReadsTheWholeTextOncePerCall) {
         EXPECT_LE(ed.rtb.textReads, 1);
     }
 }
+
+// Replacing upward goes on before the text it put in, even when that text
+// holds the search text again.
+TEST(FindTextSequence, ReplaceUpwardMovesOnToTheMatchBefore) {
+    Editor ed;
+    ed.Load("apple; apple; // apple");
+    ed.rtb.SetSelStart(17);
+    ed.rtb.SetSelLength(5);
+    const Selection after[] = {{7, 5}, {0, 5}, {25, 0}, {19, 5}};
+    for (int press = 0; press < 4; ++press) {
+        ed.syn.FindText("apple", false, "apple2");
+        EXPECT_EQ((Selection{ed.rtb.SelStart(), ed.rtb.SelLength()}), after[press]) << "press " << press + 1;
+    }
+    EXPECT_EQ(ed.syn.Text(), "apple2; apple2; // apple2");
+}

@@ -1,9 +1,9 @@
 // The Find/Replace window at its design places, in twips at 96 dots per inch.
 #include "mainwindow/qt/FindReplace.h"
 
+#include "base/Cp1252.h"
 #include "base/Twips.h"
 #include "editor/POLSyntax.h"
-#include "editor/qt/ByteCodec.h"
 #include "mainwindow/qt/DesignFont.h"
 
 #include <QCloseEvent>
@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -43,12 +44,17 @@ void FitCaption(QLabel* label) {
     }
 }
 
-// What the user typed as the editor's bytes.
-std::string EditorBytes(const QString& text) {
+// What the user typed as the editor's bytes; nothing when a character has no
+// byte, since the script cannot hold it and the '?' that would stand for it
+// would find and replace real question marks.
+std::optional<std::string> EditorBytes(const QString& text) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar ch : text)
-        bytes += static_cast<char>(ByteOfChar(ch));
+    for (QChar ch : text) {
+        const int byte = UnicodeToCp1252(ch.unicode());
+        if (byte < 0 || ch.isSurrogate()) return std::nullopt;
+        bytes += static_cast<char>(byte);
+    }
     return bytes;
 }
 
@@ -108,6 +114,14 @@ FindReplace::FindReplace(POLSyntax& editor, QWidget& owner)
     Replace->setObjectName(QStringLiteral("Replace"));
     Put(Replace, 3600, 240, 1335, 315);
 
+    // The text boxes first, then the direction, then the buttons: Tab in the
+    // search text must not land on a button, where typing on would be lost.
+    setTabOrder(TextToFind, TextToReplace);
+    setTabOrder(TextToReplace, Option1);
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Find);
+    setTabOrder(Find, Replace);
+
     FitCaption(Label3);
     FitCaption(Label2);
 
@@ -155,12 +169,16 @@ void FindReplace::ShowReplace() {
 }
 
 void FindReplace::FindClick() {
-    editor_.FindText(EditorBytes(TextToFind->text()), Option2->isChecked(), "");
+    const std::optional<std::string> find = EditorBytes(TextToFind->text());
+    if (!find) return;
+    editor_.FindText(*find, Option2->isChecked(), "");
 }
 
 void FindReplace::ReplaceClick() {
-    editor_.FindText(EditorBytes(TextToFind->text()), Option2->isChecked(),
-                     EditorBytes(TextToReplace->text()));
+    const std::optional<std::string> find = EditorBytes(TextToFind->text());
+    const std::optional<std::string> replace = EditorBytes(TextToReplace->text());
+    if (!find || !replace) return;
+    editor_.FindText(*find, Option2->isChecked(), *replace);
 }
 
 void FindReplace::closeEvent(QCloseEvent* event) {

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace qm {
 namespace {
 
@@ -156,6 +159,59 @@ TEST_F(FindDialog, ClosingDiscardsItSoTheNextStartsEmpty) {
     EXPECT_TRUE(d->Option2->isChecked());
     EXPECT_FALSE(d->Replace->isVisible());
     EXPECT_FALSE(d->TextToReplace->isVisible());
+}
+
+// A character no Windows-1252 byte shows cannot be in the script: it finds
+// nothing, neither the '?' that stands for it elsewhere nor anything it would replace.
+TEST_F(FindDialog, ACharacterWithoutAByteFindsNothing) {
+    Editor().SetText("a?c a?c");
+    Editor().SetPosition(0);
+    FindReplace* d = Open(form.mnuSearchReplace);
+    d->TextToFind->setText(QString(QChar(0x142)));
+    d->TextToReplace->setText(QStringLiteral("x"));
+    Press(d->Find);
+    EXPECT_EQ(Selection(), std::make_pair(0, 0));
+    Box().SetSelStart(1);
+    Box().SetSelLength(1);
+    Press(d->Replace);
+    EXPECT_EQ(Editor().Text(), "a?c a?c");
+    d->TextToFind->setText(QStringLiteral("a") + QChar(0x142) + QStringLiteral("c"));
+    Press(d->Find);
+    EXPECT_EQ(Editor().Text(), "a?c a?c");
+    EXPECT_NE(Selection(), std::make_pair(4, 3));
+}
+
+// Tab goes from a text box to the next text box, then to the options and the
+// buttons, so that typing on after a Tab lands in the replacement.
+TEST_F(FindDialog, TabGoesFromTheSearchTextToTheReplacement) {
+    FindReplace* d = Open(form.mnuSearchReplace);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToFind));
+    const auto typeToFocused = [](Qt::Key key, const QString& text = {}) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::sendKeyEvent(QTest::Press, focused, key, text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), key, text, Qt::NoModifier);
+    };
+    typeToFocused(Qt::Key_F, QStringLiteral("f"));
+    typeToFocused(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToReplace));
+    typeToFocused(Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(d->TextToFind->text(), QStringLiteral("f"));
+    EXPECT_EQ(d->TextToReplace->text(), QStringLiteral("b"));
+    // On round the whole window: every control once, the text boxes before the buttons.
+    std::vector<QWidget*> order{QApplication::focusWidget()};
+    for (int i = 0; i < 12 && order.back() != d->TextToFind; ++i) {
+        typeToFocused(Qt::Key_Tab);
+        order.push_back(QApplication::focusWidget());
+    }
+    ASSERT_EQ(order.back(), static_cast<QWidget*>(d->TextToFind));
+    const auto at = [&](QWidget* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    // The direction is one stop, as a group of option buttons is.
+    const auto direction = std::min(at(d->Option1), at(d->Option2));
+    EXPECT_LT(at(d->TextToReplace), direction);
+    EXPECT_LT(direction, at(d->Find));
+    EXPECT_LT(at(d->Find), at(d->Replace));
+    EXPECT_LT(at(d->Replace), std::ptrdiff_t(order.size()) - 1);
 }
 
 TEST(SecondaryWindows, StartUpMakesThemHiddenAndShutDownClosesThem) {
