@@ -1,6 +1,7 @@
 // The document store: untitled and opened documents, re-selection by path, and saving.
 #include "documents/FileManagment.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -72,13 +73,12 @@ void FileManagment::OpenFile(const std::string& Path, const std::string& filenam
     }
     if (pending.empty()) return;
 
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        if (files_[i]->Path == pending) {
-            RaiseOnOpen(files_[i]->Content, files_[i]->FileName, static_cast<std::int32_t>(i));
-            return;
-        }
+    if (const std::int32_t open = FindOpen(pending)) {
+        RaiseOnOpen(files_[std::size_t(open)]->Content, files_[std::size_t(open)]->FileName, open);
+        return;
     }
     if (pending.size() < MinPathLength) return;
+    pending = fs_.AbsolutePath(pending);
 
     auto entry = std::make_unique<FileEntry>();
     entry->Path = pending;
@@ -87,18 +87,41 @@ void FileManagment::OpenFile(const std::string& Path, const std::string& filenam
     AddAndShow(std::move(entry), nullptr);
 }
 
+namespace {
+
+// The lines a text breaks into, whichever break it uses: the editor's cost
+// grows with them as much as with the bytes.
+std::uint64_t LineCount(std::string_view bytes) {
+    const auto lf = std::uint64_t(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (lf > 0) return lf + 1;
+    return std::uint64_t(std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+}
+
+} // namespace
+
+void FileManagment::Check(const std::string& path, std::uint64_t size, std::uint64_t lines) {
+    std::string named = path, refusal;
+    OnBeforeRead.Raise(named, size, lines, refusal);
+    if (!refusal.empty()) throw FileError(refusal);
+}
+
 void FileManagment::ReadInto(FileEntry& entry, const std::string& path) {
     std::string bytes;
     FileStamp stamp;
     if (fs_.Exists(path)) {
         stamp = fs_.Stamp(path);
-        if (stamp.exists) {
-            std::string named = path, refusal;
-            std::uint64_t size = stamp.size;
-            OnBeforeRead.Raise(named, size, refusal);
-            if (!refusal.empty()) throw FileError(refusal);
+        // Never more is read than was checked: a file that grows meanwhile is
+        // checked again at its new size before more of it is taken.
+        std::uint64_t limit = stamp.exists ? stamp.size : UINT64_MAX;
+        if (stamp.exists) Check(path, limit, 0);
+        for (int round = 0;; ++round) {
+            bool longer = false;
+            bytes = fs_.ReadAtMost(path, limit, longer);
+            if (!longer || round == 3) break;
+            limit = std::max(fs_.Stamp(path).size, limit + 1);
+            Check(path, limit, 0);
         }
-        bytes = fs_.Read(path);
+        Check(path, bytes.size(), LineCount(bytes));
     } else {
         fs_.CreateEmpty(path);
         stamp = fs_.Stamp(path);
@@ -125,6 +148,22 @@ void FileManagment::AddAndShow(std::unique_ptr<FileEntry> entry, std::string* te
         if (max() == pos && files_.back().get() == &added) files_.pop_back();
         throw;
     }
+}
+
+std::int32_t FileManagment::FindOpen(const std::string& path) {
+    if (path.empty()) return 0;
+    const std::string absolute = fs_.AbsolutePath(path);
+    for (std::int32_t pos = 1; pos <= max(); ++pos)
+        if (files_[std::size_t(pos)]->Path == absolute) return pos;
+    const FileStamp wanted = fs_.Stamp(absolute);
+    if (!wanted.exists) return 0;
+    for (std::int32_t pos = 1; pos <= max(); ++pos) {
+        const FileEntry& doc = *files_[std::size_t(pos)];
+        if (doc.Path.empty()) continue;
+        const FileStamp now = fs_.Stamp(doc.Path);
+        if (now.exists && now.device == wanted.device && now.inode == wanted.inode) return pos;
+    }
+    return 0;
 }
 
 void FileManagment::ReloadFile(std::int32_t pos) {
@@ -175,6 +214,7 @@ void FileManagment::WriteFile(std::int32_t Index, std::string_view Text, bool Sa
     if (SaveAs || path.empty()) {
         path = dialogs_.SaveFileName(SaveAsTitle, Filter, entry.FileName);
         if (path.empty()) return;
+        path = fs_.AbsolutePath(path);
         name = NameOf(path);
     }
     // A file another program changed since: asked, unless it is gone. Save As

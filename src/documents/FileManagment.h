@@ -18,7 +18,7 @@
 namespace qm {
 
 struct FileEntry {
-    // "" until the document is first saved.
+    // "" until the document is first saved; absolute.
     std::string Path;
     // The tab caption: the path's last part, or the name a new document was given.
     std::string FileName;
@@ -68,12 +68,18 @@ public:
     std::vector<std::string> filenames() const;
 
     // Both empty: asks with the open dialog. Path empty: adds an untitled document
-    // named `filename`. Otherwise opens Path; `filename` is then ignored. A path
-    // that is already open (exactly, case and separators included) is re-selected
-    // without reading; a path that does not exist is created empty. All or
+    // named `filename`. Otherwise opens Path, made absolute; `filename` is then
+    // ignored. A file that is already open (FindOpen) is re-selected without
+    // reading; a path that does not exist is created empty. All or
     // nothing: when OnBeforeRead refuses the file, or reading it or an OnOpen
     // handler throws, no document is added.
     void OpenFile(const std::string& Path, const std::string& filename);
+
+    // The open document of the file at `path` (relative paths from the current
+    // folder), or 0. A file is one document under every name it has: its
+    // absolute path, or, where it exists, its device and inode, so that a
+    // symbolic or hard link to an open file finds that file's document.
+    std::int32_t FindOpen(const std::string& path);
 
     // Reads document pos's file again: its text, line breaks and stamp are the
     // file's, and it is unchanged. Throws FileError, changing nothing.
@@ -112,9 +118,11 @@ public:
     // RTF_Text, filename, pos.
     Event<std::string, std::string, std::int32_t> OnOpen;
 
-    // Raised before a file of `size` bytes at `path` is read; a listener that
+    // Raised before a file of `size` bytes at `path` is read, with `lines` 0,
+    // and again once it is read with the lines it breaks into; a listener that
     // sets `refusal` (a message naming the file and why) stops the open there.
-    Event<std::string, std::uint64_t, std::string> OnBeforeRead;
+    // path, size, lines, refusal.
+    Event<std::string, std::uint64_t, std::uint64_t, std::string> OnBeforeRead;
 
 private:
     FileEntry& Slot(std::int32_t pos);
@@ -124,6 +132,8 @@ private:
     void AddAndShow(std::unique_ptr<FileEntry> entry, std::string* text);
     // The file's text and line breaks, checked with OnBeforeRead first.
     void ReadInto(FileEntry& entry, const std::string& path);
+    // Raises OnBeforeRead; throws its refusal.
+    void Check(const std::string& path, std::uint64_t size, std::uint64_t lines);
     void RaiseOnOpen(std::string& text, std::string filename, std::int32_t pos);
 
     FileSystem& fs_;

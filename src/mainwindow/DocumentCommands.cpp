@@ -94,9 +94,9 @@ DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, Mult
     // new document, to the command, which puts back what was shown.
     connections_.push_back(store_.OnOpen.Connect(
         [this](std::string& text, std::string& name, std::int32_t& pos) { OnOpen(text, name, pos); }));
-    connections_.push_back(
-        store_.OnBeforeRead.Connect([this](std::string& path, std::uint64_t& size, std::string& refusal) {
-            refusal = MemoryRefusal(path, size);
+    connections_.push_back(store_.OnBeforeRead.Connect(
+        [this](std::string& path, std::uint64_t& size, std::uint64_t& lines, std::string& refusal) {
+            refusal = MemoryRefusal(path, size, lines);
         }));
     connections_.push_back(
         tabs_.OnLabelClick.Connect([this](std::string& caption, std::int32_t& curPos, std::int32_t& lastPos) {
@@ -346,10 +346,12 @@ void DocumentCommands::Restore(const Shown& before) noexcept {
     editorReplaced_ = false;
 }
 
-std::string DocumentCommands::MemoryRefusal(const std::string& path, std::uint64_t size) const {
-    if (memoryPerByte <= 0 || !availableMemory) return "";
+std::string DocumentCommands::MemoryRefusal(const std::string& path, std::uint64_t size,
+                                            std::uint64_t lines) const {
+    if ((memoryPerByte <= 0 && memoryPerLine <= 0) || !availableMemory) return "";
     const std::optional<std::uint64_t> free = availableMemory();
-    const double need = double(size) * memoryPerByte;
+    const double need =
+        double(size) * std::max(memoryPerByte, 0.0) + double(lines) * std::max(memoryPerLine, 0.0);
     if (!free || need <= double(*free)) return "";
     return "Cannot open " + path + ": its " + SizeText(double(size)) + " would take about " + SizeText(need) +
            " of memory, and only " + SizeText(double(*free)) + " are left";

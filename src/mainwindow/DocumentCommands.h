@@ -82,9 +82,12 @@ public:
     // status panel 1, not in a message box.
     void OpenPathAtStartUp(const std::string& path, const std::string& filename);
 
-    // The editor's memory for each byte of a script's text, measured; 0 checks
-    // nothing. What is available comes from `availableMemory`.
+    // The editor's memory for each byte and for each line of a script's text,
+    // measured; both 0 checks nothing. What is available comes from
+    // `availableMemory`. The lines count once the file is read: a file of
+    // short lines costs far more than its bytes say.
     double memoryPerByte = 0;
+    double memoryPerLine = 0;
     std::function<std::optional<std::uint64_t>()> availableMemory;
 
     // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous document, after the last
@@ -138,8 +141,9 @@ private:
     // Runs an open through the store; on failure puts back what was shown.
     void Opening(const std::function<void()>& open);
     void Restore(const Shown& before) noexcept;
-    // "" when a file of `size` bytes fits into the memory left, else the refusal.
-    std::string MemoryRefusal(const std::string& path, std::uint64_t size) const;
+    // "" when a file of `size` bytes and `lines` lines fits into the memory
+    // left, else the refusal.
+    std::string MemoryRefusal(const std::string& path, std::uint64_t size, std::uint64_t lines) const;
     void Reload(std::int32_t pos);
     void ShowDocumentAt(int step);
     // The captions and the full paths of the tabs, from the store.

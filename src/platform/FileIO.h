@@ -20,6 +20,11 @@ struct ReadResult {
 // left is refused with its size.
 ReadResult ReadWholeFile(const std::string& path);
 
+// The same, but no more than `limit` bytes of it: `longer` tells that the file
+// held more when its end was looked for, so that a file growing while it is
+// read cannot take more memory than was checked for.
+ReadResult ReadFileAtMost(const std::string& path, std::uint64_t limit, bool& longer);
+
 // Replaces the file with exactly `bytes`, and the file stays what it was: its
 // inode and every name of it, owner, group, mode; a symbolic link is written
 // through to its target. Where a new file can take the old one's place with all
@@ -43,6 +48,12 @@ FileStamp StampOf(const std::string& path);
 
 // False only when nothing is at `path` (a dangling link counts as nothing).
 bool FileExists(const std::string& path);
+
+// `path` from the root: relative to the current folder, "." parts and doubled
+// separators removed, ".." taken off lexically (on POSIX through the real
+// folder when it exists, so that a linked folder's parent is the real one).
+// Windows: GetFullPathNameA.
+std::string AbsolutePath(const std::string& path);
 
 // The characters that end a folder in a path: "\\/" on Windows, "/" elsewhere.
 std::string_view PathSeparators();

@@ -29,6 +29,14 @@ public:
 
     // The whole file, byte for byte.
     virtual std::string Read(const std::string& path) = 0;
+    // No more than the first `limit` bytes; `longer` says whether the file held
+    // more when it was read (one that grows meanwhile is never read to its end).
+    virtual std::string ReadAtMost(const std::string& path, std::uint64_t limit, bool& longer) {
+        std::string bytes = Read(path);
+        longer = bytes.size() > limit;
+        if (longer) bytes.resize(static_cast<std::size_t>(limit));
+        return bytes;
+    }
     // Afterwards the file holds exactly `bytes`. The old file stays whole until
     // the new one is complete, so a failure leaves it as it was.
     virtual void WriteSafely(const std::string& path, std::string_view bytes) = 0;
@@ -40,6 +48,11 @@ public:
     // How the file is now; `exists` false when nothing is there or it cannot be
     // looked at. Never throws.
     virtual FileStamp Stamp(const std::string& path) = 0;
+
+    // `path` from the root: a relative one taken from the current folder, "."
+    // parts and doubled separators gone. Names nothing new: a path that is
+    // already absolute and clean comes back as it is.
+    virtual std::string AbsolutePath(const std::string& path) { return path; }
 
     // The characters that end a folder in a path; a file name is what follows the last.
     virtual std::string_view Separators() const = 0;

@@ -20,6 +20,16 @@ std::string PlatformFileSystem::Read(const std::string& path) {
     return std::move(result.bytes);
 }
 
+std::string PlatformFileSystem::ReadAtMost(const std::string& path, std::uint64_t limit, bool& longer) {
+    ReadResult result = ReadFileAtMost(path, limit, longer);
+    ThrowIfFailed(result.error);
+    return std::move(result.bytes);
+}
+
+std::string PlatformFileSystem::AbsolutePath(const std::string& path) {
+    return platform::AbsolutePath(path);
+}
+
 void PlatformFileSystem::WriteSafely(const std::string& path, std::string_view bytes) {
     ThrowIfFailed(WriteFileSafely(path, bytes));
 }

@@ -8,6 +8,8 @@ namespace qm::platform {
 class PlatformFileSystem : public FileSystem {
 public:
     std::string Read(const std::string& path) override;
+    std::string ReadAtMost(const std::string& path, std::uint64_t limit, bool& longer) override;
+    std::string AbsolutePath(const std::string& path) override;
     void WriteSafely(const std::string& path, std::string_view bytes) override;
     void CreateEmpty(const std::string& path) override;
     bool Exists(const std::string& path) override;

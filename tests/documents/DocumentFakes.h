@@ -24,7 +24,33 @@ public:
         if (failing.count(path)) throw FileError("Cannot read " + path + ": Permission denied");
         const auto it = files.find(path);
         if (it == files.end()) throw FileError("Cannot read " + path + ": No such file or directory");
+        // Another program appends while the file is read.
+        if (const auto grow = growsWhileRead.find(path); grow != growsWhileRead.end())
+            it->second += grow->second;
         return it->second;
+    }
+    std::string ReadAtMost(const std::string& path, std::uint64_t limit, bool& longer) override {
+        std::string bytes = Read(path);
+        longer = bytes.size() > limit;
+        if (longer) bytes.resize(limit);
+        return bytes;
+    }
+    // With a current folder set, relative paths are taken from it and "." parts
+    // and doubled separators go; without, paths are left as they are.
+    std::string AbsolutePath(const std::string& path) override {
+        if (cwd.empty() || path.empty()) return path;
+        const char sep = separators_[0];
+        std::string whole = separators_.find(path[0]) != std::string::npos ? path : cwd + sep + path;
+        std::string clean;
+        std::size_t start = 0;
+        while (start <= whole.size()) {
+            std::size_t end = whole.find_first_of(separators_, start);
+            if (end == std::string::npos) end = whole.size();
+            const std::string part = whole.substr(start, end - start);
+            if (!part.empty() && part != ".") clean += sep + part;
+            start = end + 1;
+        }
+        return clean.empty() ? std::string(1, sep) : clean;
     }
     void WriteSafely(const std::string& path, std::string_view bytes) override {
         ++writes;
@@ -44,14 +70,27 @@ public:
     FileStamp Stamp(const std::string& path) override {
         const auto it = files.find(path);
         if (it == files.end()) return {};
-        return {true, 1, inodes[path], versions[path], it->second.size()};
+        FileStamp stamp;
+        stamp.exists = true;
+        stamp.device = 1;
+        stamp.inode = InodeOf(path);
+        stamp.modified = versions[path];
+        stamp.size = it->second.size();
+        return stamp;
+    }
+    // A second name for the file at `path` (a hard or symbolic link: both
+    // stamp as the same file).
+    void Link(const std::string& path, const std::string& link) {
+        files[link] = files.at(path);
+        inodes[link] = InodeOf(path);
+        versions[link] = versions[path];
     }
     // Another program writes the file (a new modification time) or puts a new
     // file in its place (a new identity).
     void ChangeBehindTheBack(const std::string& path, const std::string& bytes, bool replace = false) {
         files[path] = bytes;
         ++versions[path];
-        if (replace) ++inodes[path];
+        if (replace) inodes[path] = nextInode_++;
     }
     std::string_view Separators() const override { return separators_; }
     LineBreak NativeLineBreak() const override { return native_; }
@@ -62,9 +101,18 @@ public:
     std::vector<std::string> created;
     std::map<std::string, std::int64_t> versions;
     std::map<std::string, std::uint64_t> inodes;
+    std::map<std::string, std::string> growsWhileRead;
+    std::string cwd;
     int reads = 0, writes = 0, lookups = 0;
 
 private:
+    std::uint64_t InodeOf(const std::string& path) {
+        auto [it, added] = inodes.emplace(path, 0);
+        if (added) it->second = nextInode_++;
+        return it->second;
+    }
+
+    std::uint64_t nextInode_ = 1000;
     std::string separators_;
     LineBreak native_;
 };

@@ -381,4 +381,34 @@ TEST_F(Store, TextIsBoxTextInsideAndFileBytesOnDisk) {
     EXPECT_EQ(fs.files["/p/unix.src"], "x\ny\n");
 }
 
+// A file is one document under all its names: relative ones, "." parts,
+// doubled separators, and other names of the same file (links) find the
+// document it already has, and the store keeps the absolute path.
+TEST_F(Store, EveryNameOfAFileFindsItsOneDocument) {
+    fs.cwd = "/work/dir";
+    fs.files["/work/dir/sp.src"] = "x";
+    fs.Link("/work/dir/sp.src", "/elsewhere/link.src");
+    fs.Link("/work/dir/sp.src", "/work/dir/hard.src");
+    for (const char* name :
+         {"./sp.src", "sp.src", "/elsewhere/link.src", "/work//dir/./hard.src", "hard.src"})
+        store.OpenFile(name, "");
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(store.LoadPathFile(1), "/work/dir/sp.src");
+    EXPECT_EQ(store.filenames(), std::vector<std::string>{"sp.src"});
+    EXPECT_EQ(fs.reads, 1);
+    ASSERT_EQ(opened.size(), 5u);
+    for (const Opened& o : opened)
+        EXPECT_EQ(o.pos, 1);
+    EXPECT_EQ(store.FindOpen("/elsewhere/link.src"), 1);
+    EXPECT_EQ(store.FindOpen("other.src"), 0);
+
+    // A file that is not there yet is found by its absolute path once created.
+    store.OpenFile("newer.src", "");
+    ASSERT_EQ(store.max(), 2);
+    EXPECT_EQ(store.LoadPathFile(2), "/work/dir/newer.src");
+    store.OpenFile("./newer.src", "");
+    EXPECT_EQ(store.max(), 2);
+    EXPECT_EQ(opened.back().pos, 2);
+}
+
 } // namespace

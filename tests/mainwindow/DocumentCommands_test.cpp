@@ -200,6 +200,64 @@ TEST_F(DocumentsTest, AFileTooLargeForTheMemoryLeftIsRefusedBeforeReading) {
     EXPECT_EQ(store.max(), 2);
 }
 
+// A file that another program appends to while it is read is taken no further
+// than the size that was checked; what it grew to is checked again, and refused
+// like any other file too large, with the other document's edit kept.
+TEST_F(DocumentsTest, AFileGrowingWhileItIsReadIsCheckedAgainAtItsNewSize) {
+    documents.memoryPerByte = 20;
+    documents.availableMemory = [] { return std::optional<std::uint64_t>(100000); };
+    const std::string a = OpenNew("a.src", "alpha\n");
+    ToEnd();
+    Type("typed");
+    const std::string log = Make("log.src", std::string(1000, 'l'));
+    fs.growsWhileRead[log] = std::string(100000, 'g');
+    Open(log);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0].rfind("Cannot open " + log + ": its ", 0), 0u) << prompts.errors[0];
+    EXPECT_NE(prompts.errors[0].find("of memory, and only 97.7 KB are left"), std::string::npos);
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(Box().Text(), "alpha\r\ntyped");
+    EXPECT_TRUE(store.Changed(1));
+
+    // Growing a little, it is read as far as it was checked each time.
+    const std::string small = Make("small.src", std::string(100, 's'));
+    fs.growsWhileRead[small] = "more";
+    Open(small);
+    ASSERT_EQ(store.max(), 2);
+    EXPECT_EQ(Box().Text().substr(0, 100), std::string(100, 's'));
+    EXPECT_LE(Box().Text().size(), 100u + 4 * 4);
+}
+
+// The text document costs about as much per line as per byte: a file of short
+// lines that its bytes alone would let in is refused by its lines.
+TEST_F(DocumentsTest, AFileOfManyShortLinesIsRefusedByItsLines) {
+    documents.memoryPerByte = 20;
+    documents.memoryPerLine = 136;
+    documents.availableMemory = [] { return std::optional<std::uint64_t>(100000); };
+    OpenNew("a.src", "alpha\n");
+    ToEnd();
+    Type("typed");
+    const std::string breaks = Make("breaks.src", std::string(2000, '\n'));
+    const std::string statements = Make("statements.src", [] {
+        std::string s;
+        for (int i = 0; i < 500; ++i) // 80000 by its bytes alone
+            s += "x := 1;\n";
+        return s;
+    }());
+    for (const std::string& path : {breaks, statements}) {
+        SCOPED_TRACE(path);
+        prompts.errors.clear();
+        Open(path);
+        ASSERT_EQ(prompts.errors.size(), 1u);
+        EXPECT_EQ(prompts.errors[0].rfind("Cannot open " + path + ": its ", 0), 0u) << prompts.errors[0];
+        EXPECT_EQ(store.max(), 1);
+        EXPECT_EQ(Box().Text(), "alpha\r\ntyped");
+    }
+    // The same bytes in few lines fit.
+    OpenNew("long.src", std::string(2000, 'x') + "\n");
+    EXPECT_EQ(store.max(), 2);
+}
+
 // The tab strip has room for so many documents; one more is refused before
 // the editor is touched.
 TEST(DocumentsRoom, OneDocumentMoreThanTheTabStripHoldsIsRefused) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using qm::FileError;
 using qm::FileManagment;
 using qm::test::AllByteValues;
@@ -115,20 +117,17 @@ TEST_F(DiskStore, UnreadablePathIsAFileErrorAndAddsNothing) {
 
 // The same file open under two spellings of its path: the second save no
 // longer silently wins over the first, it asks.
-TEST_F(DiskStore, TheSameFileUnderTwoSpellingsAsksBeforeTheSecondSave) {
+// The same file under a second spelling is the same document, so no two
+// copies of it can overwrite each other.
+TEST_F(DiskStore, TheSameFileUnderTwoSpellingsIsOneDocument) {
     const std::string path = dir / "x.src";
     WriteBytes(path, "old");
     store.OpenFile(path, "");
     store.OpenFile(dir.path().string() + "/./x.src", "");
-    ASSERT_EQ(store.max(), 2);
+    ASSERT_EQ(store.max(), 1);
     store.WriteFile(1, "first", false);
-    store.WriteFile(2, "second", false); // cancelled at the question
     EXPECT_EQ(ReadBytes(path), "first");
-    ASSERT_FALSE(dialogs.calls.empty());
-    EXPECT_EQ(dialogs.calls.back().kind, "overwrite");
-    dialogs.overwrites.push_back(true);
-    store.WriteFile(2, "second", false);
-    EXPECT_EQ(ReadBytes(path), "second");
+    EXPECT_TRUE(dialogs.calls.empty());
 }
 
 TEST_F(DiskStore, StampsTellAnotherProgramsWriteAndReplacement) {
@@ -145,6 +144,32 @@ TEST_F(DiskStore, StampsTellAnotherProgramsWriteAndReplacement) {
     EXPECT_NE(second, first);
     fs.WriteSafely(path, "four"); // replaced by a new file
     EXPECT_NE(fs.Stamp(path), second);
+}
+
+// ./sp.src, sp.src, a symbolic link, a hard link and a path through a linked
+// folder's parent all name one file: one document, under its absolute path.
+TEST_F(DiskStore, OneDocumentForEveryNameOfAFile) {
+    const std::filesystem::path root = std::filesystem::canonical(dir.path());
+    const std::string file = (root / "sp.src").string();
+    WriteBytes(file, "x := 1;\n");
+    std::error_code error;
+    std::filesystem::create_directory(root / "sub");
+    std::filesystem::create_symlink(root / "sp.src", root / "link.src", error);
+    const bool links = !error;
+    std::filesystem::create_hard_link(root / "sp.src", root / "hard.src", error);
+    const bool hardLinks = !error;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    store.OpenFile("./sp.src", "");
+    store.OpenFile("sp.src", "");
+    store.OpenFile("sub/../sp.src", "");
+    std::filesystem::current_path(previous);
+    if (links) store.OpenFile((root / "link.src").string(), "");
+    if (hardLinks) store.OpenFile((root / "hard.src").string(), "");
+    EXPECT_EQ(store.max(), 1);
+    EXPECT_EQ(store.LoadPathFile(1), file);
+    EXPECT_EQ(store.FindOpen((root / "sub" / ".." / "sp.src").string()), 1);
+    if (!links || !hardLinks) GTEST_SKIP() << "links cannot be made in " << root;
 }
 
 } // namespace

@@ -69,4 +69,46 @@ TEST(FileIO, CreateEmptyAndExists) {
     EXPECT_TRUE(qm::platform::FileExists(dir.path().string()));
 }
 
+// A read that stops at the size that was checked, and says whether there was more.
+TEST(FileIO, ReadAtMostStopsAtTheLimit) {
+    TempDir dir;
+    const std::string path = dir / "grows.src";
+    WriteBytes(path, "0123456789");
+    const struct {
+        std::uint64_t limit;
+        std::string bytes;
+        bool longer;
+    } cases[] = {{4, "0123", true}, {10, "0123456789", false}, {11, "0123456789", false}, {0, "", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        bool longer = !c.longer;
+        const qm::platform::ReadResult r = qm::platform::ReadFileAtMost(path, c.limit, longer);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.bytes, c.bytes);
+        EXPECT_EQ(longer, c.longer);
+    }
+}
+
+// One spelling for every path: from the root, without "." parts or doubled separators.
+TEST(FileIO, AbsolutePathsAreWholeAndClean) {
+    TempDir dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string here = qm::platform::AbsolutePath(".");
+    const std::string fromHere = qm::platform::AbsolutePath("./sp.src");
+    const std::string plain = qm::platform::AbsolutePath("sp.src");
+    std::filesystem::current_path(previous);
+    const std::string expected = (std::filesystem::canonical(dir.path()) / "sp.src").string();
+    EXPECT_EQ(fromHere, expected);
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(here, std::filesystem::canonical(dir.path()).string());
+    const std::string sep(1, qm::platform::PathSeparators()[0]);
+    const std::string absolute = dir / "sub";
+    EXPECT_EQ(qm::platform::AbsolutePath(absolute + sep + sep + "." + sep + "x.src"),
+              absolute + sep + "x.src");
+    EXPECT_EQ(qm::platform::AbsolutePath(absolute + sep + "y" + sep + ".." + sep + "x.src"),
+              absolute + sep + "x.src");
+    EXPECT_EQ(qm::platform::AbsolutePath(expected), expected);
+}
+
 } // namespace

@@ -74,6 +74,9 @@ struct DesignPlace {
 // room to spare; a script that would need more than the system has left is
 // refused instead of taking the program down.
 constexpr double EditorMemoryPerByte = 32;
+// And for each line: the text document keeps a block of about 136 bytes per
+// line, so a file of short lines costs far more than its bytes say.
+constexpr double EditorMemoryPerLine = 136;
 
 constexpr DesignPlace EditorPlace{2640, 1080, 12375, 8895, true, true};
 constexpr DesignPlace TabStripPlace{2640, 600, 12375, 495, true, false};
@@ -191,6 +194,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     documents_ = std::make_unique<DocumentCommands>(*store_, editor_->syntax(), tabStrip_->Model(),
                                                     *ui.fileSystem, *view_, *ui.prompts);
     documents_->memoryPerByte = EditorMemoryPerByte;
+    documents_->memoryPerLine = EditorMemoryPerLine;
     // No message box before the window is shown: a file that cannot be opened
     // says why in status panel 1.
     OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {

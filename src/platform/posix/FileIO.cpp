@@ -5,7 +5,9 @@
 #include "platform/SaveNames.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -138,11 +140,14 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
     return 0;
 }
 
-// Reads from `fd` at `offset` to its end, appending to `out`.
-int ReadAllAt(int fd, std::string& out, off_t offset) {
+// Reads from `fd` at `offset` to its end, or until `limit` bytes are in `out`,
+// appending to `out`.
+int ReadAllAt(int fd, std::string& out, off_t offset, std::uint64_t limit = UINT64_MAX) {
     char buffer[65536];
     for (;;) {
-        ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
+        if (out.size() >= limit) return 0;
+        const std::size_t want = std::size_t(std::min<std::uint64_t>(sizeof buffer, limit - out.size()));
+        ssize_t got = ::pread(fd, buffer, want, offset);
         if (got < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -418,7 +423,13 @@ std::string WriteInPlace(const std::string& path, const std::string& target, con
 } // namespace
 
 ReadResult ReadWholeFile(const std::string& path) {
+    bool longer = false;
+    return ReadFileAtMost(path, UINT64_MAX, longer);
+}
+
+ReadResult ReadFileAtMost(const std::string& path, std::uint64_t limit, bool& longer) {
     ReadResult result;
+    longer = false;
     // Non-blocking, so that a named pipe or a device cannot hang the caller
     // before it is seen for what it is.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -436,11 +447,22 @@ ReadResult ReadWholeFile(const std::string& path) {
         return result;
     }
     try {
-        if (st.st_size > 0) result.bytes.reserve(static_cast<std::size_t>(st.st_size));
-        if (int error = ReadAllAt(fd.get(), result.bytes, 0)) {
+        const std::uint64_t expected =
+            std::min<std::uint64_t>(std::uint64_t(std::max<off_t>(st.st_size, 0)), limit);
+        if (expected > 0) result.bytes.reserve(static_cast<std::size_t>(expected));
+        if (int error = ReadAllAt(fd.get(), result.bytes, 0, limit)) {
             result.error = Failure("read", path, error);
             result.bytes.clear();
             return result;
+        }
+        if (result.bytes.size() == limit) {
+            // One byte more tells whether the end was reached.
+            char probe;
+            ssize_t got;
+            do
+                got = ::pread(fd.get(), &probe, 1, static_cast<off_t>(limit));
+            while (got < 0 && errno == EINTR);
+            longer = got > 0;
         }
     } catch (const std::exception&) {
         // bad_alloc or length_error: the text does not fit into memory.
@@ -521,6 +543,55 @@ FileStamp StampOf(const std::string& path) {
 bool FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::string whole = path;
+    if (whole[0] != '/') {
+        std::vector<char> cwd(PATH_MAX);
+        while (!::getcwd(cwd.data(), cwd.size())) {
+            if (errno != ERANGE) return path;
+            cwd.resize(cwd.size() * 2);
+        }
+        whole = std::string(cwd.data()) + "/" + whole;
+    }
+    // The parts, without "." and empty ones.
+    std::vector<std::string> parts;
+    bool climbs = false;
+    for (std::size_t start = 1; start <= whole.size();) {
+        std::size_t end = whole.find('/', start);
+        if (end == std::string::npos) end = whole.size();
+        std::string part = whole.substr(start, end - start);
+        if (part == "..") climbs = true;
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = end + 1;
+    }
+    if (climbs && parts.size() > 0 && parts.back() != "..") {
+        // A ".." after a linked folder leads into the link target's parent: the
+        // system's own answer for the folder, where it exists.
+        std::string folder;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+            folder += "/" + parts[i];
+        if (folder.empty()) folder = "/";
+        if (char* real = ::realpath(folder.c_str(), nullptr)) {
+            std::string resolved(real);
+            std::free(real);
+            return (resolved == "/" ? "" : resolved) + "/" + parts.back();
+        }
+    }
+    std::vector<std::string> kept;
+    for (std::string& part : parts) {
+        if (part == "..") {
+            if (!kept.empty()) kept.pop_back();
+        } else {
+            kept.push_back(std::move(part));
+        }
+    }
+    std::string clean;
+    for (const std::string& part : kept)
+        clean += "/" + part;
+    return clean.empty() ? "/" : clean;
 }
 
 std::string_view PathSeparators() {

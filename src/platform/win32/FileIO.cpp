@@ -144,13 +144,15 @@ DWORD WriteAll(HANDLE h, std::string_view bytes) {
     return 0;
 }
 
-// Appends the rest of the file from the current position to `out`.
-DWORD ReadAll(HANDLE h, std::string& out) {
+// Appends the rest of the file from the current position to `out`, or until
+// `limit` bytes are in `out`.
+DWORD ReadAll(HANDLE h, std::string& out, std::uint64_t limit = UINT64_MAX) {
     std::vector<char> buffer(65536);
     for (;;) {
+        if (out.size() >= limit) return 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::uint64_t>(buffer.size(), limit - out.size()));
         DWORD got = 0;
-        if (!::ReadFile(h, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
-            return GetLastError();
+        if (!::ReadFile(h, buffer.data(), want, &got, nullptr)) return GetLastError();
         if (got == 0) return 0;
         out.append(buffer.data(), got);
     }
@@ -405,7 +407,13 @@ std::string WriteInPlace(const std::string& path, const std::string& target, std
 } // namespace
 
 ReadResult ReadWholeFile(const std::string& path) {
+    bool longer = false;
+    return ReadFileAtMost(path, UINT64_MAX, longer);
+}
+
+ReadResult ReadFileAtMost(const std::string& path, std::uint64_t limit, bool& longer) {
     ReadResult result;
+    longer = false;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         result.error = Refusal("read", path, "it is a folder, not a file");
@@ -424,11 +432,17 @@ ReadResult ReadWholeFile(const std::string& path) {
     LARGE_INTEGER size{};
     try {
         if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0)
-            result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-        if (DWORD error = ReadAll(h.get(), result.bytes)) {
+            result.bytes.reserve(
+                static_cast<std::size_t>(std::min<std::uint64_t>(std::uint64_t(size.QuadPart), limit)));
+        if (DWORD error = ReadAll(h.get(), result.bytes, limit)) {
             result.error = Failure("read", path, error);
             result.bytes.clear();
             return result;
+        }
+        if (result.bytes.size() == limit) {
+            char probe;
+            DWORD got = 0;
+            longer = ::ReadFile(h.get(), &probe, 1, &got, nullptr) && got > 0;
         }
     } catch (const std::exception&) {
         result = ReadResult{};
@@ -496,6 +510,16 @@ bool FileExists(const std::string& path) {
     if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     const DWORD error = GetLastError();
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    DWORD length = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::vector<char> buffer(length + 1);
+    length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0 || length >= buffer.size()) return path;
+    return std::string(buffer.data(), length);
 }
 
 std::string_view PathSeparators() {

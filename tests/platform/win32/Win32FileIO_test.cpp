@@ -70,13 +70,14 @@ TEST_F(Win32Store, PathsHaveDriveLettersAndEitherSeparatorEndsAFolder) {
     WriteBytes(dir / "sub\\fore.src", "f");
     store.OpenFile(folder + "\\sub\\back.src", "");
     store.OpenFile(folder + "\\sub/fore.src", "");
-    // The same file under another spelling is another document: paths are compared as written.
+    // The same file under another spelling is the same document, kept under its full path.
     store.OpenFile(folder + "/sub/back.src", "");
-    ASSERT_EQ(store.max(), 3);
-    EXPECT_EQ(store.filenames(), (std::vector<std::string>{"back.src", "fore.src", "back.src"}));
+    store.OpenFile(folder + "\\sub\\.\\back.src", "");
+    ASSERT_EQ(store.max(), 2);
+    EXPECT_EQ(store.filenames(), (std::vector<std::string>{"back.src", "fore.src"}));
+    EXPECT_EQ(store.LoadPathFile(2), folder + "\\sub\\fore.src");
     EXPECT_EQ(store.LoadFile(1), "b");
     EXPECT_EQ(store.LoadFile(2), "f");
-    EXPECT_EQ(store.LoadFile(3), "b");
 }
 
 TEST_F(Win32Store, FilesAtADriveRootAreSavedSafely) {
