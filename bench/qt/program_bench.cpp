@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -139,6 +140,65 @@ BENCHMARK(BM_ProgramMemory)
     ->Arg(0)
     ->Arg(10 * MB)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Seconds the program takes, from its start to its end, to export `script`
+// as HTML to `out` with the given colouring; -1 when it failed.
+double SecondsToExport(const std::string& program, const char* colouring, const std::string& script,
+                       const std::string& out) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl(program.c_str(), program.c_str(), "--colouring", colouring, "--export-html", script.c_str(),
+                out.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (child < 0) return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// `quillmark --colouring compiler --export-html` of a 1.8 MB include (the
+// distribution's scripts one after another) beside the same export coloured
+// the classic way, alternately in the same run, each a process of its own
+// from start to end. The time is the compiler mode's median; classic_ms the
+// classic one's and ratio the compiler mode's over it.
+void BM_ProgramExportColouring(benchmark::State& state) {
+    const std::size_t size = std::size_t(state.range(0));
+    char label[32];
+    std::snprintf(label, sizeof label, "%.1f MB include", double(size) / double(MB));
+    state.SetLabel(label);
+    QTemporaryDir dir;
+    const std::string script = dir.filePath(QStringLiteral("whole.inc")).toStdString();
+    const std::string out = dir.filePath(QStringLiteral("whole.html")).toStdString();
+    std::ofstream(script, std::ios::binary) << Script(size);
+    const std::string program = FreshProgram();
+    SecondsToExport(program, "classic", script, out); // the files in the page cache
+    std::vector<double> compiler, classic;
+    for (auto _ : state) {
+        compiler.push_back(SecondsToExport(program, "compiler", script, out));
+        classic.push_back(SecondsToExport(program, "classic", script, out));
+        if (compiler.back() < 0 || classic.back() < 0) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        state.SetIterationTime(compiler.back());
+    }
+    std::sort(compiler.begin(), compiler.end());
+    std::sort(classic.begin(), classic.end());
+    const double ours = compiler[compiler.size() / 2], theirs = classic[classic.size() / 2];
+    state.counters["compiler_ms"] = ours * 1e3;
+    state.counters["classic_ms"] = theirs * 1e3;
+    state.counters["ratio"] = ours / theirs;
+}
+BENCHMARK(BM_ProgramExportColouring)
+    ->Name("Program/ExportColouring")
+    ->Arg(std::int64_t(1.8 * MB))
+    ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

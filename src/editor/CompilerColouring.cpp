@@ -30,7 +30,10 @@ constexpr std::int32_t ReadBlock = 256 * 1024;
 } // namespace
 
 std::uint32_t CompilerColouring::Intern(const LexState& state) {
-    auto [it, added] = ids_.try_emplace(state.frames, std::uint32_t(states_.size()));
+    thread_local std::string key;
+    key.assign(state.frames);
+    key += state.operand ? '/' : ' ';
+    auto [it, added] = ids_.try_emplace(key, std::uint32_t(states_.size()));
     if (added) states_.push_back(state);
     return it->second;
 }
@@ -162,9 +165,10 @@ void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int3
         }
         const std::string_view text(block.data() + inBlock, lineEnd - inBlock);
         const std::int32_t lineStart = blockStart + std::int32_t(inBlock);
-        LexLine(text, state, words, [&](std::size_t offset, std::size_t length, TokenClass cls) {
+        const TokenSink sink = [&](std::size_t offset, std::size_t length, TokenClass cls) {
             runs.push_back({lineStart + std::int32_t(offset), std::int32_t(length), cls});
-        });
+        };
+        (line == 0 ? LexFirstLine : LexLine)(text, state, words, sink);
         inBlock = lineEnd;
         ++done;
         if (line + 1 >= count) {
