@@ -7,14 +7,13 @@
 #include "mainwindow/GoToLine.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace qm {
 
-ScriptNavigation::ScriptNavigation(POLSyntax& editor, FileManagment& store, MultiTab& tabs, FileSystem& fs,
-                                   Folders& folders, std::function<void(const std::string&)> open,
+ScriptNavigation::ScriptNavigation(POLSyntax& editor, FileManagment& store, MultiTab& tabs,
+                                   Workspace& workspace, std::function<void(const std::string&)> open,
                                    std::function<void(const std::string&)> report)
-    : editor_(editor), store_(store), tabs_(tabs), fs_(fs), finder_(fs, folders), open_(std::move(open)),
+    : editor_(editor), store_(store), tabs_(tabs), workspace_(workspace), open_(std::move(open)),
       report_(std::move(report)) {}
 
 std::int32_t ScriptNavigation::CaretLine() const {
@@ -31,18 +30,6 @@ void ScriptNavigation::GoToLine(std::int32_t line) {
     editor_.SetPosition(LineStartPosition(editor_.Text(), line));
 }
 
-CompilerFolders ScriptNavigation::ReadCompilerFolders() {
-    const std::string compiler = CompilerPath ? CompilerPath() : std::string();
-    const std::size_t slash = compiler.find_last_of(fs_.Separators());
-    if (compiler.empty() || slash == std::string::npos) return {};
-    try {
-        return ParseEcompileCfg(fs_.Read(compiler.substr(0, slash + 1) + "ecompile.cfg"));
-    } catch (const std::exception&) {
-        // No ecompile.cfg: the names beside the script are still found.
-        return {};
-    }
-}
-
 void ScriptNavigation::OpenInclude() {
     const std::int32_t shown = tabs_.GetTab();
     if (shown == 0) return;
@@ -57,12 +44,11 @@ void ScriptNavigation::OpenInclude() {
         report_("No include or use line at the caret");
         return;
     }
-    try {
-        const std::string path = finder_.Find(*ref, store_.LoadPathFile(shown), ReadCompilerFolders());
-        open_(path);
-    } catch (const std::exception& e) {
-        report_(e.what());
-    }
+    const Resolution found = workspace_.Resolve(*ref, store_.LoadPathFile(shown));
+    if (found)
+        open_(found.path);
+    else
+        report_(found.why);
 }
 
 } // namespace qm

@@ -1,7 +1,7 @@
 // Search > Go to Line and Open Include: moving the caret to a line, opening the file a line names.
 #pragma once
 
-#include "mainwindow/IncludeTarget.h"
+#include "workspace/Workspace.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,13 +17,10 @@ class ScriptNavigation {
 public:
     // All must outlive this object. `open` opens a path through the store;
     // `report` writes a sentence into status panel 1.
-    ScriptNavigation(POLSyntax& editor, FileManagment& store, MultiTab& tabs, FileSystem& fs,
-                     Folders& folders, std::function<void(const std::string& path)> open,
+    // The workspace resolves names as the compiler set in it does.
+    ScriptNavigation(POLSyntax& editor, FileManagment& store, MultiTab& tabs, Workspace& workspace,
+                     std::function<void(const std::string& path)> open,
                      std::function<void(const std::string& text)> report);
-
-    // The compiler's path (the settings' CompilerPath); its folder holds ecompile.cfg.
-    // Unset or empty: only names beside the script are found.
-    std::function<std::string()> CompilerPath;
 
     // The caret's line (1-based) and the script's line count, for the prompt.
     std::int32_t CaretLine() const;
@@ -36,13 +33,10 @@ public:
     void OpenInclude();
 
 private:
-    CompilerFolders ReadCompilerFolders();
-
     POLSyntax& editor_;
     FileManagment& store_;
     MultiTab& tabs_;
-    FileSystem& fs_;
-    IncludeFinder finder_;
+    Workspace& workspace_;
     std::function<void(const std::string&)> open_;
     std::function<void(const std::string&)> report_;
 };

@@ -29,6 +29,7 @@
 #include "settings/qt/IniSettings.h"
 #include "settings/qt/ProgramIcon.h"
 #include "settings/qt/SettingsSession.h"
+#include "workspace/qt/WorkspaceSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,9 +203,9 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     };
     panelConnections_.push_back(filePanel_->OnFileDClick.Connect(
         [this](std::string& path, std::string& name) { documents_->OpenPath(path, name); }));
-    folders_ = std::make_unique<platform::PlatformFolders>();
+    workspace_ = std::make_unique<WorkspaceSession>();
     navigation_ = std::make_unique<ScriptNavigation>(
-        editor_->syntax(), *store_, tabStrip_->Model(), *ui.fileSystem, *folders_,
+        editor_->syntax(), *store_, tabStrip_->Model(), workspace_->workspace(),
         [this](const std::string& path) { documents_->OpenPath(path, ""); },
         [this](const std::string& text) { statusBar_->Panel(1)->setText(QString::fromStdString(text)); });
     AskLineNumber = [this](int currentLine, int lineCount) -> std::optional<int> {
@@ -221,8 +222,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     // The last folder is the settings' LastDir.
     ReadLastDir = [this] { return settings_->Settings().LastDir(); };
     StoreLastDir = [this](const std::string& folder) { settings_->Settings().SetLastDir(folder); };
-    // Open Include reads the ecompile.cfg beside the configured compiler.
-    navigation_->CompilerPath = [this] { return settings_->Settings().CompilerPath(); };
+    // The scripts' tree is the configured compiler's: its ecompile.cfg and packages.
+    workspace_->workspace().CompilerPath = [this] { return settings_->Settings().CompilerPath(); };
+    workspace_->workspace().Setup();
+    workspace_->watcher().Follow();
 
     // The design size is the window's normal size, centred on the screen; main()
     // shows it maximised, and the user may restore, move and resize it.
@@ -246,6 +249,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     setAcceptDrops(true);
     // The editor takes dropped text itself; dropped files are the window's.
     editor_->RTB().viewport()->installEventFilter(this);
+}
+
+Workspace& FormMain::ScriptsWorkspace() const {
+    return workspace_->workspace();
 }
 
 FormMain::~FormMain() {

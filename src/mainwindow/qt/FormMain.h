@@ -41,6 +41,8 @@ class POLSyntaxWidget;
 class SettingsSession;
 struct SettingsUi;
 class ScriptNavigation;
+class Workspace;
+class WorkspaceSession;
 class StatusBar;
 
 // What the document commands ask the user through, and the disk they work on.
@@ -179,6 +181,8 @@ public:
     // prompt is cancelled. A number prompt unless replaced (tests script it).
     std::function<std::optional<int>(int currentLine, int lineCount)> AskLineNumber;
     ScriptNavigation& Navigation() const { return *navigation_; }
+    // The scripts' tree as the configured compiler sees it.
+    Workspace& ScriptsWorkspace() const;
 
 protected:
     // The two sequences, one guarded step per line, in the order they run.
@@ -235,7 +239,7 @@ private:
     std::unique_ptr<FileManagment> store_;
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
-    std::unique_ptr<Folders> folders_;
+    std::unique_ptr<WorkspaceSession> workspace_;
     std::unique_ptr<ScriptNavigation> navigation_;
     std::vector<Connection> panelConnections_;
     ImageList imageList_;

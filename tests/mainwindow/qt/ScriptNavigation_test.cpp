@@ -36,7 +36,7 @@ protected:
         test::WriteBytes(dir / "start.src",
                          "use uo;\r\ninclude \"include/client\";\r\n\r\nprogram start()\r\n"
                          "endprogram\r\n");
-        form.Navigation().CompilerPath = [this] { return dir / "pol/ecompile.exe"; };
+        form.ScriptsWorkspace().CompilerPath = [this] { return dir / "pol/ecompile.exe"; };
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         QApplication::setActiveWindow(&form);
