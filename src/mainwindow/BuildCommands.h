@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -22,8 +23,9 @@ struct ToolPaths {
 class BuildCommands {
 public:
     // The compiler's own "compile all": the main scripts and the enabled
-    // packages. Given no argument at all it prints its usage and compiles nothing.
-    static constexpr std::string_view CompileAllArgs = "-A";
+    // packages, going on after a script with errors (-b) so that every broken
+    // script shows. Given no argument at all it prints its usage and compiles nothing.
+    static const std::vector<std::string>& CompileAllArgs();
 
     BuildCommands(FileManagment& store, MultiTab& tabs, POLSyntax& editor, ShellCommands& shell);
 
@@ -66,7 +68,9 @@ private:
 
 // The caret position (0-based, a CR LF counting two) of 1-based `line` and
 // `column` in a CR LF text, as a compiler message names a place; a line beyond
-// the last is the last, a column beyond the line's end is its end.
+// the last is the last, a column beyond the line's end is its end. In a line
+// that is UTF-8 (and more than ASCII) the column counts characters, as the
+// compiler counts them; in any other line, bytes.
 std::int32_t CaretAt(std::string_view text, std::int32_t line, std::int32_t column);
 
 // Text with blanks taken from both ends, as every reader of a settings path takes it.

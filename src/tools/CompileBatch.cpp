@@ -49,14 +49,21 @@ bool PassesAsBatchArgument(std::string_view text) {
            text.find('\0') == std::string_view::npos;
 }
 
-std::string CompileBatchText(std::string_view compilePath, std::string_view args) {
+std::string CompileBatchText(std::string_view compilePath, const std::vector<std::string>& args) {
     std::string text(FirstLine);
     text += BatchArgument(compilePath);
     text += ' ';
-    text += BatchArgument(args);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) text += ' ';
+        text += BatchArgument(args[i]);
+    }
     text += "\r\n";
     text += LastLine;
     return text;
+}
+
+std::string CompileBatchText(std::string_view compilePath, std::string_view args) {
+    return CompileBatchText(compilePath, std::vector<std::string>{std::string(args)});
 }
 
 std::optional<BatchCommand> ReadCompileBatch(std::string_view bytes) {
@@ -73,10 +80,15 @@ std::optional<BatchCommand> ReadCompileBatch(std::string_view bytes) {
     if (!program || !line.starts_with(' ')) return std::nullopt;
     line.remove_prefix(1);
     command.program = std::move(*program);
-    if (line.empty()) return command;
-    std::optional<std::string> argument = TakeQuoted(line);
-    if (!argument || !line.empty()) return std::nullopt;
-    command.arguments.push_back(std::move(*argument));
+    while (!line.empty()) {
+        std::optional<std::string> argument = TakeQuoted(line);
+        if (!argument) return std::nullopt;
+        command.arguments.push_back(std::move(*argument));
+        if (line.empty()) break;
+        // One space between arguments, and none after the last.
+        if (line.size() < 2 || line[0] != ' ') return std::nullopt;
+        line.remove_prefix(1);
+    }
     return command;
 }
 

@@ -18,8 +18,11 @@ std::string BatchArgument(std::string_view text);
 // text holding either would reach the compiler cut or run something else.
 bool PassesAsBatchArgument(std::string_view text);
 
-// "@echo off" CR LF, the compiler path and the argument text each as a batch
-// argument with one space between, CR LF, "pause", and nothing after.
+// "@echo off" CR LF, the compiler path and each argument as a batch argument,
+// one space after the path and between the arguments, CR LF, "pause", and
+// nothing after.
+std::string CompileBatchText(std::string_view compilePath, const std::vector<std::string>& args);
+// The same with one argument text.
 std::string CompileBatchText(std::string_view compilePath, std::string_view args);
 
 // The command the second line of a Compile.bat runs: the program, then its
@@ -31,7 +34,8 @@ struct BatchCommand {
 
 // Reads a Compile.bat as the command interpreter would, for exactly the lines
 // CompileBatchText writes: "@echo off", one command line of quoted arguments
-// ("%%" inside them becoming "%"), "pause". Any other text is refused (nullopt):
+// ("%%" inside them becoming "%"), one space after the program and between the
+// arguments, "pause". Any other text is refused (nullopt):
 // it was not written by this program, and guessing at it could run anything.
 std::optional<BatchCommand> ReadCompileBatch(std::string_view bytes);
 

@@ -60,4 +60,19 @@ std::optional<CompilerMessage> ParseCompilerMessage(std::string_view line) {
     return std::nullopt;
 }
 
+std::optional<CompilerMessage> ParseUnplacedMessage(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t error = line.find(": error: ");
+    const std::size_t warning = line.find(": warning: ");
+    if (error == std::string_view::npos && warning == std::string_view::npos) return std::nullopt;
+    CompilerMessage message;
+    const bool isError =
+        warning == std::string_view::npos || (error != std::string_view::npos && error < warning);
+    const std::size_t at = isError ? error : warning;
+    message.kind = isError ? CompilerMessage::Kind::Error : CompilerMessage::Kind::Warning;
+    message.path = std::string(line.substr(0, at));
+    message.text = std::string(line.substr(at + (isError ? 9 : 11)));
+    return message;
+}
+
 } // namespace qm

@@ -24,9 +24,12 @@ ShellControl::ShellControl(platform::Processes& processes, BatchRunner& runner,
                            std::function<std::string()> batchPath)
     : processes_(processes), runner_(runner), batchPath_(std::move(batchPath)) {}
 
-void ShellControl::Compile(const std::string& CompilePath, const std::string& Args) {
+void ShellControl::Compile(const std::string& CompilePath, const std::vector<std::string>& Args) {
     if (CompilePath.empty()) return;
-    for (const std::string* text : {&CompilePath, &Args}) {
+    std::vector<const std::string*> texts = {&CompilePath};
+    for (const std::string& a : Args)
+        texts.push_back(&a);
+    for (const std::string* text : texts) {
         if (PassesAsBatchArgument(*text)) continue;
         std::string reason = "Cannot compile: \"" + *text +
                              "\" holds a quotation mark or a line break, which a batch file cannot pass on";

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -17,7 +18,8 @@ class Processes;
 class ShellCommands {
 public:
     virtual ~ShellCommands() = default;
-    virtual void Compile(const std::string& CompilePath, const std::string& Args) = 0;
+    // Args: what follows the compiler on its command line, one text an argument.
+    virtual void Compile(const std::string& CompilePath, const std::vector<std::string>& Args) = 0;
     virtual void ShellBat(const std::string& ExePath, const std::string& ExeDir) = 0;
 };
 
@@ -36,11 +38,15 @@ public:
     // `batchPath` says where Compile.bat is written at the moment of a compile.
     ShellControl(platform::Processes& processes, BatchRunner& runner, std::function<std::string()> batchPath);
 
-    // Writes Compile.bat for the compiler and its argument text and has it run;
+    // Writes Compile.bat for the compiler and its arguments and has it run;
     // nothing at all when CompilePath is empty. The file is replaced as a whole
     // or not at all, and nothing is run when it could not be written: an older
     // Compile.bat would compile something the user did not ask for.
-    void Compile(const std::string& CompilePath, const std::string& Args) override;
+    void Compile(const std::string& CompilePath, const std::vector<std::string>& Args) override;
+    // The same with one argument text (a script's path, or "" for none).
+    void Compile(const std::string& CompilePath, const std::string& Args) {
+        Compile(CompilePath, std::vector<std::string>{Args});
+    }
     // Asks a running copy of ExeDir + ExePath to close, then starts ExePath in
     // ExeDir; nothing when ExeDir is empty.
     void ShellBat(const std::string& ExePath, const std::string& ExeDir) override;

@@ -29,8 +29,11 @@ std::string Folder(std::initializer_list<const char*> parts) {
 
 class RecordingShell : public ShellCommands {
 public:
-    void Compile(const std::string& CompilePath, const std::string& Args) override {
-        calls.push_back("Compile(" + CompilePath + ", " + Args + ")");
+    void Compile(const std::string& CompilePath, const std::vector<std::string>& Args) override {
+        std::string args;
+        for (const std::string& a : Args)
+            args += (args.empty() ? "" : " ") + a;
+        calls.push_back("Compile(" + CompilePath + ", " + args + ")");
     }
     void ShellBat(const std::string& ExePath, const std::string& ExeDir) override {
         calls.push_back("ShellBat(" + ExePath + ", " + ExeDir + ")");
@@ -103,7 +106,7 @@ TEST_F(BuildCommandsTest, EachCommandAndEachToolbarButton) {
     const auto button = [this](std::int16_t i) { return [this, i]() mutable { build.ButtomClick(i); }; };
     const std::vector<Case> cases = {
         {"Compile This", [&] { build.CompileThis(); }, {"Save", compileThis}},
-        {"Compile All", [&] { build.CompileAll(); }, {"Compile(" + compiler + ", -A)"}},
+        {"Compile All", [&] { build.CompileAll(); }, {"Compile(" + compiler + ", -A -b)"}},
         {"Open UO Client", [&] { build.OpenUOClient(); }, {client}},
         {"Open Server", [&] { build.OpenServer(); }, {server}},
         {"Configuration", [&] { build.OptionsConfiguration(); }, {"Configuration"}},
@@ -135,7 +138,7 @@ TEST_F(BuildCommandsTest, WithoutADocumentCompileThisDoesNothingAndCompileAllSti
     build.CompileThis();
     EXPECT_EQ(Calls(), Vec{});
     build.CompileAll();
-    EXPECT_EQ(Calls(), Vec{"Compile(" + Folder({"", "pol"}) + "ecompile, -A)"});
+    EXPECT_EQ(Calls(), Vec{"Compile(" + Folder({"", "pol"}) + "ecompile, -A -b)"});
 }
 
 TEST_F(BuildCommandsTest, AnUnsavedDocumentCompilesWithAnEmptyArgument) {
@@ -226,6 +229,16 @@ TEST(CaretAt, LineAndColumnOfACompilerMessage) {
     };
     for (const auto& [place, pos] : cases)
         EXPECT_EQ(CaretAt(text, place.first, place.second), pos) << place.first << ":" << place.second;
+
+    // As the compiler reported it for `var a := "éé"; print(a) print(1);` saved as UTF-8: column 25.
+    const std::string utf8 = "x\r\nvar a := \"\xc3\xa9\xc3\xa9\"; print(a) print(1);\r\n";
+    EXPECT_EQ(utf8.substr(std::size_t(CaretAt(utf8, 2, 25)), 5), "print");
+    EXPECT_EQ(CaretAt(utf8, 2, 99), std::int32_t(utf8.size() - 2));
+    // The same bytes that are no UTF-8 (a Windows-1252 é, a cut sequence) count one a column.
+    for (const std::string line : {"var a := \"\xe9\xe9\"; print(a) print(1);", "\xc3\xa9 \xc3 print"}) {
+        const std::string cp1252 = "x\r\n" + line;
+        EXPECT_EQ(CaretAt(cp1252, 2, 5), 3 + 4) << line;
+    }
 }
 
 } // namespace

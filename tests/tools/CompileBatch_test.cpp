@@ -32,6 +32,11 @@ TEST(CompileBatch, BytesAreExactlyTheThreeLines) {
     };
     for (const BatchCase& c : cases)
         EXPECT_EQ(CompileBatchText(c.compiler, c.args), c.bytes) << c.name;
+    // Several arguments, each its own.
+    EXPECT_EQ(CompileBatchText("/pol/ecompile", std::vector<std::string>{"-A", "-b"}),
+              "@echo off\r\n\"/pol/ecompile\" \"-A\" \"-b\"\r\npause");
+    EXPECT_EQ(CompileBatchText("/pol/ecompile", std::vector<std::string>{}),
+              "@echo off\r\n\"/pol/ecompile\" \r\npause");
 }
 
 TEST(CompileBatch, OnlyQuotesAndLineBreaksCannotPass) {
@@ -56,6 +61,10 @@ TEST(CompileBatch, ReadingGivesBackEachTextAsOneArgument) {
         EXPECT_EQ(command->program, c[0]);
         EXPECT_EQ(command->arguments, std::vector<std::string>(c.begin() + 1, c.end()));
     }
+    const std::vector<std::string> several = {"-A", "-b", "/srv/r&d 100%/x.src"};
+    const std::optional<BatchCommand> command = ReadCompileBatch(CompileBatchText("/pol/ecompile", several));
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->arguments, several);
 }
 
 TEST(CompileBatch, ReadingRefusesEveryOtherText) {
@@ -67,7 +76,9 @@ TEST(CompileBatch, ReadingRefusesEveryOtherText) {
         "@echo off\r\n\"/pol/ecompile\"\r\npause",                   // no space
         "@echo off\r\n/pol/ecompile \r\npause",                      // unquoted program
         "@echo off\r\n\"/pol/ecompile\" /srv/x.src\r\npause",        // unquoted argument
-        "@echo off\r\n\"/pol/ecompile\" \"a\" \"b\"\r\npause",       // two arguments
+        "@echo off\r\n\"/pol/ecompile\" \"a\"  \"b\"\r\npause",      // two spaces between
+        "@echo off\r\n\"/pol/ecompile\" \"a\" \r\npause",            // a space after the last
+        "@echo off\r\n\"/pol/ecompile\" \"a\" b\r\npause",           // a second one unquoted
         "@echo off\r\n\"/pol/ecompile\" \"%PATH%\"\r\npause",        // a variable to expand
         "@echo off\r\n\"/pol/ecompile\" \"\"\r\npause",              // empty quotes
         "@echo off\r\n\"/pol/ecompile\" \"/srv/a\"b.src\"\r\npause", // a quote inside

@@ -66,5 +66,28 @@ TEST(CompilerMessage, LinesThatOnlyLookLikeMessages) {
         EXPECT_FALSE(ParseCompilerMessage(line)) << line;
 }
 
+TEST(CompilerMessage, MessagesWithoutAPlaceNameTheirFileOrNothing) {
+    // As the compiler prints a module or an include it cannot find.
+    const std::vector<MessageCase> cases = {
+        {"/srv/pol/scripts/good.src: error: Unable to use module 'basic'.", "/srv/pol/scripts/good.src", 0, 0,
+         Kind::Error, "Unable to use module 'basic'."},
+        {": error: Unable to read file ''.", "", 0, 0, Kind::Error, "Unable to read file ''."},
+        {"C:\\pol\\x.src: warning: w: error: x\r", "C:\\pol\\x.src", 0, 0, Kind::Warning, "w: error: x"},
+    };
+    for (const MessageCase& c : cases) {
+        EXPECT_FALSE(ParseCompilerMessage(c.line)) << c.line;
+        const std::optional<CompilerMessage> m = ParseUnplacedMessage(c.line);
+        ASSERT_TRUE(m) << c.line;
+        EXPECT_EQ(m->path, c.path) << c.line;
+        EXPECT_EQ(m->line, 0) << c.line;
+        EXPECT_EQ(m->kind, c.kind) << c.line;
+        EXPECT_EQ(m->text, c.text) << c.line;
+    }
+    for (const std::string line :
+         {"/srv/x.src: 2 errors, 1 warnings.", "Execution aborted due to: Error compiling file",
+          "Unable to find package 'nopkg'", "/srv/x.src:error: no blank"})
+        EXPECT_FALSE(ParseUnplacedMessage(line)) << line;
+}
+
 } // namespace
 } // namespace qm

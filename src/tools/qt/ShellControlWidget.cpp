@@ -1,6 +1,7 @@
 // The "Output:" panel: Compile.bat read back and run through QProcess, its output streamed in as it comes.
 #include "tools/qt/ShellControlWidget.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/FileIO.h"
 #include "platform/Processes.h"
 #include "tools/CompileBatch.h"
@@ -9,8 +10,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -49,6 +50,8 @@ ShellControlWidget::ShellControlWidget(std::function<std::string()> batchPath,
     output_->viewport()->setMouseTracking(true);
     setWidget(output_);
     hide();
+    poll_.setInterval(10);
+    connect(&poll_, &QTimer::timeout, this, [this] { CheckEnd(); });
 
     ShowRunError = [this](const std::string& reason) {
         QMessageBox box(QMessageBox::Critical, window()->windowTitle(),
@@ -72,11 +75,11 @@ ShellControlWidget::~ShellControlWidget() {
 }
 
 bool ShellControlWidget::Running() const {
-    return process_ && process_->state() != QProcess::NotRunning;
+    return child_ != nullptr;
 }
 
 void ShellControlWidget::RunBatch(const std::string& batchPath, const std::string& folder) {
-    StopRun();
+    const bool stopped = StopRun();
     if (platform::ShellRunsBatchFiles()) {
         const std::string name = batchPath.substr(folder.size());
         const std::string error = platform::StartBatchWithShell(name, folder);
@@ -87,6 +90,7 @@ void ShellControlWidget::RunBatch(const std::string& batchPath, const std::strin
         return;
     }
     Begin();
+    if (stopped) AppendNotice(QStringLiteral("The previous compile was stopped."));
     folder_ = folder;
     platform::ReadResult read = platform::ReadWholeFile(batchPath);
     if (!read.error.empty()) {
@@ -99,31 +103,27 @@ void ShellControlWidget::RunBatch(const std::string& batchPath, const std::strin
                          .arg(FromLocal(batchPath)));
         return;
     }
-    QStringList arguments;
-    for (const std::string& a : command->arguments)
-        arguments << FromLocal(a);
-
-    process_ = new QProcess(this);
-    // One pipe for both streams keeps their lines in the order the compiler wrote them.
-    process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->setProgram(FromLocal(command->program));
-    process_->setArguments(arguments);
-    process_->setWorkingDirectory(FromLocal(folder));
-    QProcess* run = process_;
-    connect(run, &QProcess::readyReadStandardOutput, this, [this, run] {
-        if (run == process_) TakeOutput();
-    });
-    connect(run, &QProcess::finished, this, [this, run](int code, QProcess::ExitStatus status) {
-        if (run != process_) return;
-        TakeOutput();
-        Finish(code, status == QProcess::CrashExit);
-    });
-    connect(run, &QProcess::errorOccurred, this, [this, run](QProcess::ProcessError error) {
-        if (run != process_ || error != QProcess::FailedToStart) return;
-        AppendNotice(QStringLiteral("Cannot start %1: %2").arg(run->program(), run->errorString()));
-        Finish(-1, true);
-    });
-    process_->start(QIODevice::ReadOnly);
+    // The compiler finds its ecompile.cfg, and the folders that cfg names, as it
+    // does when run from a terminal in its own folder.
+    folder_ = platform::CompilerWorkingFolder(command->program, folder);
+    std::vector<std::string> argv = {command->program};
+    argv.insert(argv.end(), command->arguments.begin(), command->arguments.end());
+    std::string error;
+    // The bytes of the batch reach the compiler as they are: a path in the
+    // system's code page is no text to decode.
+    child_ = platform::StartChildProcess(argv, folder_, error);
+    if (!child_) {
+        AppendNotice(FromLocal(error));
+        std::int32_t errors = 0;
+        OnCompileEnd.Raise(errors);
+        return;
+    }
+    if (child_->ReadDescriptor() >= 0) {
+        notifier_ = new QSocketNotifier(child_->ReadDescriptor(), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { TakeOutput(); });
+    } else {
+        poll_.start();
+    }
 }
 
 void ShellControlWidget::Begin() {
@@ -136,21 +136,49 @@ void ShellControlWidget::Begin() {
 }
 
 void ShellControlWidget::TakeOutput() {
-    if (!process_) return;
-    const QByteArray bytes = process_->readAll();
-    pending_.append(bytes.constData(), std::size_t(bytes.size()));
+    if (!child_) return;
+    std::string bytes;
+    const bool more = child_->Read(bytes);
+    pending_ += bytes;
     std::size_t start = 0;
-    QScrollBar* bar = output_->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    QTextCursor cursor(output_->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    for (std::size_t nl; (nl = pending_.find('\n', start)) != std::string::npos; start = nl + 1)
-        AppendLine(cursor, std::string_view(pending_).substr(start, nl - start));
-    cursor.endEditBlock();
-    pending_.erase(0, start);
-    // Following the output unless the user scrolled back to read.
-    if (atEnd) bar->setValue(bar->maximum());
+    if (pending_.find('\n') != std::string::npos) {
+        QScrollBar* bar = output_->verticalScrollBar();
+        const bool atEnd = bar->value() == bar->maximum();
+        QTextCursor cursor(output_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        for (std::size_t nl; (nl = pending_.find('\n', start)) != std::string::npos; start = nl + 1)
+            AppendLine(cursor, std::string_view(pending_).substr(start, nl - start));
+        cursor.endEditBlock();
+        pending_.erase(0, start);
+        // Following the output unless the user scrolled back to read.
+        if (atEnd) bar->setValue(bar->maximum());
+    }
+    if (more) return;
+    // The output has ended; the exit status follows at once or a moment later.
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
+    }
+    outputEnded_ = true;
+    CheckEnd();
+}
+
+void ShellControlWidget::CheckEnd() {
+    if (!child_) return;
+    if (!outputEnded_) {
+        // No descriptor to wait on: ask for output now and then.
+        TakeOutput();
+        return;
+    }
+    const std::optional<int> status = child_->Exited();
+    if (!status) {
+        if (!poll_.isActive()) poll_.start();
+        return;
+    }
+    poll_.stop();
+    Finish(*status, *status < 0);
 }
 
 void ShellControlWidget::AppendLine(QTextCursor& cursor, std::string_view line) {
@@ -158,12 +186,23 @@ void ShellControlWidget::AppendLine(QTextCursor& cursor, std::string_view line) 
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (shownLines_++ > 0) cursor.insertBlock();
     std::optional<CompilerMessage> message = ParseCompilerMessage(text);
+    if (!message) message = ParseUnplacedMessage(text);
+    if (message && message->path.empty()) {
+        // An error all the same, though it names no file to go to.
+        if (message->kind == CompilerMessage::Kind::Error) ++errors_;
+        message.reset();
+    }
     if (!message) {
         cursor.insertText(FromLocal(text), QTextCharFormat());
         return;
     }
     if (!IsAbsolute(message->path)) message->path = folder_ + message->path;
     if (message->kind == CompilerMessage::Kind::Error) ++errors_;
+    // A message without a place but with a file goes to the file's first line.
+    if (message->line == 0) {
+        message->line = 1;
+        message->column = 1;
+    }
     QTextCharFormat link;
     link.setAnchor(true);
     link.setAnchorHref(QString::number(messages_.size()));
@@ -195,26 +234,25 @@ void ShellControlWidget::Finish(int exitCode, bool crashed) {
     else
         AppendNotice(QStringLiteral("The compiler ended with exit status %1.").arg(exitCode));
     output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
-    if (process_) {
-        process_->deleteLater();
-        process_ = nullptr;
-    }
+    child_.reset();
+    outputEnded_ = false;
     std::int32_t errors = errors_;
     OnCompileEnd.Raise(errors);
 }
 
-void ShellControlWidget::StopRun() {
-    if (!process_) return;
-    QProcess* old = process_;
-    process_ = nullptr;
-    old->disconnect(this);
-    if (old->state() == QProcess::NotRunning) {
-        old->deleteLater();
-        return;
+bool ShellControlWidget::StopRun() {
+    poll_.stop();
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_->deleteLater();
+        notifier_ = nullptr;
     }
-    // Gone once it has ended; the kill makes that quick, and nothing waits here.
-    connect(old, &QProcess::finished, old, &QObject::deleteLater);
-    old->kill();
+    outputEnded_ = false;
+    if (!child_) return false;
+    // The compiler and whatever it started; the reaping after a kill is quick.
+    child_->Stop();
+    child_.reset();
+    return true;
 }
 
 bool ShellControlWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -7,6 +7,7 @@
 #include "tools/ShellControl.h"
 
 #include <QDockWidget>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -16,14 +17,15 @@
 #include <vector>
 
 class QPlainTextEdit;
-class QProcess;
+class QSocketNotifier;
 class QTextCursor;
 
 namespace qm {
 
 namespace platform {
+class ChildProcess;
 class Processes;
-}
+} // namespace platform
 
 // A dock panel captioned "Output:" holding the read-only text box OutPut. It
 // stays hidden until a compile runs (or fails to), then stays until the user
@@ -31,9 +33,11 @@ class Processes;
 //
 // Where ShellRunsBatchFiles() the batch goes to the shell and its own console.
 // Elsewhere the panel reads Compile.bat back (only the lines ShellControl
-// writes), starts the compiler with the batch's folder as working folder, never
-// waiting for it, and shows standard output and error in the order they come,
-// then the end of the run where a console would wait at "pause".
+// writes), starts the compiler in the folder the platform runs it in
+// (CompilerWorkingFolder), never waiting for it, and shows standard output and
+// error in the order they come, then the end of the run where a console would
+// wait at "pause". A compile started while one runs stops that one, and
+// everything it started, and says so.
 class ShellControlWidget : public QDockWidget, public BatchRunner {
     Q_OBJECT
 public:
@@ -69,13 +73,19 @@ private:
     void AppendLine(QTextCursor& cursor, std::string_view line);
     void AppendNotice(const QString& text);
     void TakeOutput();
+    // Finishes the run once its output has ended and it has exited.
+    void CheckEnd();
     void Finish(int exitCode, bool crashed);
-    void StopRun();
+    // Whether a run was going and is now stopped.
+    bool StopRun();
 
     std::unique_ptr<platform::Processes> processes_;
     ShellControl shell_;
     QPlainTextEdit* output_ = nullptr;
-    QProcess* process_ = nullptr;
+    std::unique_ptr<platform::ChildProcess> child_;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer poll_;
+    bool outputEnded_ = false;
     std::string folder_;
     std::string pending_;
     std::vector<CompilerMessage> messages_;

@@ -40,8 +40,11 @@ using test::ReadBytes;
 
 class Recording : public ShellCommands {
 public:
-    void Compile(const std::string& CompilePath, const std::string& Args) override {
-        calls.push_back("Compile(" + CompilePath + ", " + Args + ")");
+    void Compile(const std::string& CompilePath, const std::vector<std::string>& Args) override {
+        std::string args;
+        for (const std::string& a : Args)
+            args += (args.empty() ? "" : " ") + a;
+        calls.push_back("Compile(" + CompilePath + ", " + args + ")");
     }
     void ShellBat(const std::string& ExePath, const std::string& ExeDir) override {
         calls.push_back("ShellBat(" + ExePath + ", " + ExeDir + ")");
@@ -128,7 +131,7 @@ TEST_F(BuildControlsTest, WithNoDocumentF5DoesNothingAndF6StillCompilesAll) {
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_TRUE(dialogs.calls.empty());
     QTest::keyClick(form.get(), Qt::Key_F6);
-    EXPECT_EQ(shell.calls, std::vector<std::string>{"Compile(/pol/ecompile, -A)"});
+    EXPECT_EQ(shell.calls, std::vector<std::string>{"Compile(/pol/ecompile, -A -b)"});
 }
 
 TEST_F(BuildControlsTest, ToolbarButtonsRepeatTheMenuCommands) {
@@ -251,7 +254,7 @@ TEST_F(BuildControlsTest, ACompileWithErrorsSaysHowManyInPanelOne) {
     QTest::keyClick(form.get(), Qt::Key_F6);
     EXPECT_FALSE(panel->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([panel] { return !panel->Running(); }, 10000));
-    EXPECT_EQ(ReadBytes(dir / "args.txt"), "-A\n");
+    EXPECT_EQ(ReadBytes(dir / "args.txt"), "-A\n-b\n");
     EXPECT_EQ(form->StatusPanels()->Panel(1)->text().toStdString(), "The compiler found 2 errors.");
 }
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,14 +60,24 @@ TEST_F(ShellControlWidgetTest, PathsReachTheCompilerUnchangedAndNothingElseRuns)
         dir / "r&d 100% done/x;y.src",
         dir / "$(touch pwned) `touch pwned` %PATH% 'q' \\a.src",
         dir / "a|b>c<d^e!f.src",
+        // A Windows-1252 byte that is no UTF-8.
+        dir / "caf\xe9.src",
     };
     for (const std::string& script : scripts) {
         fs::remove(dir / "args.txt");
         panel.Shell().Compile(compiler, script);
         ASSERT_TRUE(AwaitEnd());
         EXPECT_EQ(ReadBytes(dir / "args.txt"), script + "\n");
-        EXPECT_EQ(ReadBytes(dir / "cwd.txt"), dir.path().string() + "\n");
+        // The compiler's own folder, where it keeps its ecompile.cfg.
+        EXPECT_EQ(ReadBytes(dir / "cwd.txt"), dir / "my pol & 100%" + "\n");
     }
+    // A compiler in a folder of such a name starts as well.
+    const std::string odd = dir / "t\xf6\xf6l/ecompile";
+    test::WriteFakeCompiler(odd, dir.path().string(), "exit 0\n");
+    panel.Shell().Compile(odd, dir / "caf\xe9.src");
+    ASSERT_TRUE(AwaitEnd());
+    EXPECT_EQ(ReadBytes(dir / "args.txt"), dir / "caf\xe9.src" + "\n");
+    EXPECT_EQ(ReadBytes(dir / "cwd.txt"), dir / "t\xf6\xf6l" + "\n");
     // Compile All's argument, and none at all.
     for (const std::string& args : {std::string("-A"), std::string()}) {
         panel.Shell().Compile(compiler, args);
@@ -76,7 +89,7 @@ TEST_F(ShellControlWidgetTest, PathsReachTheCompilerUnchangedAndNothingElseRuns)
 }
 
 TEST_F(ShellControlWidgetTest, BothStreamsInOrderThenTheEndAndTheErrorCount) {
-    const std::string compiler = dir / "ecompile";
+    const std::string compiler = dir / "pol/ecompile";
     test::WriteFakeCompiler(compiler, dir.path().string(), test::RealFormatOutput());
     QElapsedTimer clock;
     clock.start();
@@ -96,8 +109,8 @@ TEST_F(ShellControlWidgetTest, BothStreamsInOrderThenTheEndAndTheErrorCount) {
     EXPECT_EQ(Lines(), expected);
     EXPECT_EQ(ends, std::vector<std::int32_t>{2});
     ASSERT_EQ(panel.Messages().size(), 3u);
-    // A relative path is the compiler's working folder's.
-    EXPECT_EQ(panel.Messages()[1].path, Folder() + "include/y.inc");
+    // A relative path is the compiler's working folder's: its own.
+    EXPECT_EQ(panel.Messages()[1].path, Folder() + "pol/include/y.inc");
 }
 
 TEST_F(ShellControlWidgetTest, AClickOnAMessageNamesItsPlace) {
@@ -142,8 +155,30 @@ TEST_F(ShellControlWidgetTest, ACompileWhileOneRunsStopsTheFirstAndNeverBlocks) 
     ASSERT_TRUE(QTest::qWaitFor([this] { return Lines().front() == "first"; }, 10000));
     panel.Shell().Compile(fast, "");
     ASSERT_TRUE(AwaitEnd());
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"second", "The compiler ended with exit status 0."}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"The previous compile was stopped.", "second",
+                                                 "The compiler ended with exit status 0."}));
     EXPECT_EQ(ends, std::vector<std::int32_t>{0});
+}
+
+TEST_F(ShellControlWidgetTest, AStoppedCompileTakesWhatItStartedWithIt) {
+    // A wrapper whose compiler runs as its child, and one that lets its child hold the output.
+    const std::string wrapper = dir / "wrapper";
+    test::WriteFakeCompiler(wrapper, dir.path().string(),
+                            "sleep 30 &\necho $! > '" + dir / "child.pid" + "'\necho started\nwait\n");
+    panel.Shell().Compile(wrapper, "");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Lines().empty() && Lines().back() == "started"; }, 10000));
+    const pid_t child = std::stoi(ReadBytes(dir / "child.pid"));
+    const auto gone = [child] {
+        // Gone, or a zombie no one reaped yet.
+        std::string stat = test::ReadBytes("/proc/" + std::to_string(child) + "/stat");
+        return stat.empty() || stat.find(") Z ") != std::string::npos;
+    };
+    const std::string fast = dir / "fast";
+    test::WriteFakeCompiler(fast, dir.path().string(), "exit 0\n");
+    panel.Shell().Compile(fast, "");
+    ASSERT_TRUE(AwaitEnd());
+    EXPECT_TRUE(QTest::qWaitFor(gone, 5000)) << "the wrapper's compiler still runs";
+    if (!gone()) kill(child, SIGKILL);
 }
 
 TEST_F(ShellControlWidgetTest, ABatchOfOtherLinesOrAMissingCompilerRunsNothing) {
@@ -155,11 +190,33 @@ TEST_F(ShellControlWidgetTest, ABatchOfOtherLinesOrAMissingCompilerRunsNothing) 
     EXPECT_NE(Lines()[0].find("nothing was run"), std::string::npos) << Lines()[0];
     EXPECT_FALSE(fs::exists(Folder() + "x"));
 
-    panel.Shell().Compile(dir / "no such compiler", "/srv/x.src");
+    // A missing compiler, and one that cannot be run: one message naming it and why.
+    const std::string notExecutable = dir / "ecompile";
+    test::WriteBytes(notExecutable, "#!/bin/sh\n");
+    for (const auto& [compiler, reason] : std::vector<std::pair<std::string, std::string>>{
+             {dir / "no such compiler", "No such file"}, {notExecutable, "Permission denied"}}) {
+        ends.clear();
+        panel.Shell().Compile(compiler, "/srv/x.src");
+        ASSERT_TRUE(AwaitEnd());
+        ASSERT_EQ(Lines().size(), 1u) << Lines().back();
+        EXPECT_NE(Lines()[0].find("Cannot start " + compiler + ": " + reason), std::string::npos)
+            << Lines()[0];
+        EXPECT_EQ(ends.size(), 1u);
+    }
+}
+
+TEST_F(ShellControlWidgetTest, MessagesWithoutAPlaceAreCountedAndGoToTheirFile) {
+    const std::string compiler = dir / "ecompile";
+    test::WriteFakeCompiler(compiler, dir.path().string(),
+                            "echo \"/srv/s/good.src: error: Unable to use module 'basic'.\" >&2\n"
+                            "echo \": error: Unable to read file ''.\" >&2\n"
+                            "echo '/srv/s/good.src: 0 errors, 0 warnings.'\nexit 1\n");
+    panel.Shell().Compile(compiler, "/srv/s/good.src");
     ASSERT_TRUE(AwaitEnd());
-    ASSERT_FALSE(Lines().empty());
-    EXPECT_NE(Lines()[0].find("Cannot start"), std::string::npos) << Lines()[0];
-    EXPECT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends, std::vector<std::int32_t>{2});
+    ASSERT_EQ(panel.Messages().size(), 1u);
+    EXPECT_EQ(panel.Messages()[0].path, "/srv/s/good.src");
+    EXPECT_EQ(panel.Messages()[0].line, 1);
 }
 
 } // namespace
