@@ -102,6 +102,53 @@ inline void FirstPaint(QPlainTextEdit& edit) {
     QCoreApplication::processEvents();
 }
 
+// The distribution's scripts on one line: each line's comment cut off (it would
+// run to the end of everything after it), the lines joined by a blank.
+inline std::string OneLineScript(std::size_t size) {
+    const std::string script = Script(size + size / 4);
+    std::string out;
+    out.reserve(size + 64);
+    std::size_t from = 0;
+    while (from < script.size() && out.size() < size) {
+        std::size_t end = script.find("\r\n", from);
+        if (end == std::string::npos) end = script.size();
+        std::string_view line(script.data() + from, end - from);
+        if (const std::size_t comment = line.find("//"); comment != std::string_view::npos)
+            line = line.substr(0, comment);
+        out.append(line);
+        out += ' ';
+        from = end + 2;
+    }
+    out.resize(std::min(out.size(), size));
+    return out;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& w) : widget_(w) { w.installEventFilter(this); }
+    ~PaintCounter() override { widget_.removeEventFilter(this); }
+    int Paints() const { return paints_; }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints_;
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+    int paints_ = 0;
+};
+
+// What a widget queued is handled until it has painted by itself (no forced
+// repaint), as the event loop would paint it for a user: the same for every
+// editor measured.
+inline void PaintedByItself(QWidget& area) {
+    PaintCounter counter(area);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 200 && counter.Paints() == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+}
+
 inline const QSize EditorSize(1200, 800);
 
 // The editor as the main window holds it: shown at EditorSize with the

@@ -7,27 +7,6 @@
 namespace qm::bench {
 namespace {
 
-// The distribution's scripts on one line: each line's comment cut off (it would
-// run to the end of everything after it), the lines joined by a blank.
-std::string OneLine(std::size_t size) {
-    const std::string script = Script(size + size / 4);
-    std::string out;
-    out.reserve(size + 64);
-    std::size_t from = 0;
-    while (from < script.size() && out.size() < size) {
-        std::size_t end = script.find("\r\n", from);
-        if (end == std::string::npos) end = script.size();
-        std::string_view line(script.data() + from, end - from);
-        if (const std::size_t comment = line.find("//"); comment != std::string_view::npos)
-            line = line.substr(0, comment);
-        out.append(line);
-        out += ' ';
-        from = end + 2;
-    }
-    out.resize(std::min(out.size(), size));
-    return out;
-}
-
 void SendKey(QWidget& w, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(&w, &press);
@@ -41,7 +20,7 @@ void SendKey(QWidget& w, Qt::Key key, const QString& text) {
 // the normal colour, which shows the line was coloured at all.
 void BM_EditorTypeOnOneLongLine(benchmark::State& state) {
     auto editor = ShownEditor();
-    OpenColoured(*editor, OneLine(std::size_t(state.range(0))));
+    OpenColoured(*editor, OneLineScript(std::size_t(state.range(0))));
     editor->syntax().OnTimer();
     QCoreApplication::processEvents();
     editor->syntax().TimerScroll().Stop();
@@ -86,7 +65,7 @@ BENCHMARK(BM_EditorTypeOnOneLongLine)
 // out in the same font, with no colours at all.
 void BM_PlainTextEditTypeOnOneLongLine(benchmark::State& state) {
     auto edit = ShownPlainEdit(EditorSize);
-    edit->setPlainText(PlainText(OneLine(std::size_t(state.range(0)))));
+    edit->setPlainText(PlainText(OneLineScript(std::size_t(state.range(0)))));
     FirstPaint(*edit);
     state.SetLabel(SizeLabel(state.range(0)) + " on one line");
     QTextCursor c = edit->textCursor();

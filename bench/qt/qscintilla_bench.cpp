@@ -1,11 +1,15 @@
-// QScintilla's side of the editor figures, measured in the same run: a document switch, opening 10 MB from
-// disk to coloured and painted, one key to painted, and the peak memory of a program that shows one file.
+// QScintilla's side of the editor figures, measured in the same run: a document switch, opening from disk to
+// coloured and painted, one key to painted, a key on one long line, a 1 MB paste and its undo, and the peak
+// memory of a program that shows one file. Its text is loaded as bytes (SCI_SETTEXT, no conversion), and it
+// paints when it asks to, as every editor measured beside it does.
 #include "EditorBenchSupport.h"
 
 #include <Qsci/qscidocument.h>
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -29,13 +33,20 @@ std::unique_ptr<QsciScintilla> ShownScintilla() {
     return edit;
 }
 
-void Paint(QsciScintilla& edit) {
-    edit.viewport()->repaint();
-    QCoreApplication::processEvents();
+// The bytes as the document's text, as Scintilla holds them: no conversion on the way.
+void SetBytes(QsciScintilla& edit, const std::string& bytes) {
+    edit.SendScintilla(QsciScintillaBase::SCI_SETTEXT, static_cast<unsigned long>(0), bytes.c_str());
 }
 
-QString Latin1(const std::string& bytes) {
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+void Paint(QsciScintilla& edit) {
+    PaintedByItself(*edit.viewport());
+}
+
+void SendKey(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(&w, &release);
 }
 
 std::string FileOf(std::size_t size) {
@@ -57,7 +68,7 @@ void BM_ScintillaSwitch(benchmark::State& state) {
     QsciDocument docs[2];
     for (int k = 0; k < 2; ++k) {
         edit->setDocument(docs[k]);
-        edit->setText(Latin1(Script(size + std::size_t(k))));
+        SetBytes(*edit, Script(size + std::size_t(k)));
         Paint(*edit);
     }
     int shown = 1;
@@ -82,10 +93,11 @@ void BM_ScintillaOpenFromDisk(benchmark::State& state) {
     const std::string path = FileOf(std::size_t(state.range(0)));
     for (auto _ : state) {
         auto edit = ShownScintilla();
+        Paint(*edit);
         const Stopwatch watch;
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        edit->setText(Latin1(bytes));
+        SetBytes(*edit, bytes);
         edit->setCursorPosition(edit->lines() - 1, 0);
         Paint(*edit);
         state.SetIterationTime(watch.Seconds());
@@ -93,8 +105,10 @@ void BM_ScintillaOpenFromDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_ScintillaOpenFromDisk)
     ->Name("QScintilla/OpenFromDisk")
+    ->Arg(1 * MB)
     ->Arg(10 * MB)
-    ->Iterations(2)
+    ->Arg(30 * MB)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -102,15 +116,12 @@ BENCHMARK(BM_ScintillaOpenFromDisk)
 void BM_ScintillaTypeOneCharacter(benchmark::State& state) {
     state.SetLabel(SizeLabel(state.range(0)));
     auto edit = ShownScintilla();
-    edit->setText(Latin1(Script(std::size_t(state.range(0)))));
+    SetBytes(*edit, Script(std::size_t(state.range(0))));
     edit->setCursorPosition(edit->lines() / 2, 3);
     Paint(*edit);
     for (auto _ : state) {
         const Stopwatch watch;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-        QCoreApplication::sendEvent(edit.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
-        QCoreApplication::sendEvent(edit.get(), &release);
+        SendKey(*edit, Qt::Key_X, Qt::NoModifier, "x");
         Paint(*edit);
         state.SetIterationTime(watch.Seconds());
     }
@@ -120,6 +131,62 @@ BENCHMARK(BM_ScintillaTypeOneCharacter)
     ->Arg(10 * KB)
     ->Arg(1 * MB)
     ->Arg(10 * MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A letter typed in the middle of a script that is one long line, to painted;
+// the Backspace that takes it out is not timed.
+void BM_ScintillaTypeOnOneLongLine(benchmark::State& state) {
+    state.SetLabel(SizeLabel(state.range(0)) + " on one line");
+    auto edit = ShownScintilla();
+    SetBytes(*edit, OneLineScript(std::size_t(state.range(0))));
+    edit->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(state.range(0) / 2));
+    Paint(*edit);
+    for (auto _ : state) {
+        const Stopwatch watch;
+        SendKey(*edit, Qt::Key_X, Qt::NoModifier, "x");
+        Paint(*edit);
+        state.SetIterationTime(watch.Seconds());
+        SendKey(*edit, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+        Paint(*edit);
+    }
+}
+BENCHMARK(BM_ScintillaTypeOnOneLongLine)
+    ->Name("QScintilla/TypeOnOneLongLine")
+    ->Arg(1 * MB)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// 1 MB of script from the clipboard pasted (Ctrl+V) in the middle of a 1 MB
+// script, to painted; undo_ms is the Ctrl+Z that takes it out, to painted.
+void BM_ScintillaPaste1MB(benchmark::State& state) {
+    state.SetLabel("1 MB into 1 MB");
+    auto edit = ShownScintilla();
+    SetBytes(*edit, Script(MB));
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(Script(MB + 7).c_str()));
+    double undoSeconds = 0;
+    for (auto _ : state) {
+        edit->setCursorPosition(edit->lines() / 2, 0);
+        Paint(*edit);
+        const Stopwatch watch;
+        SendKey(*edit, Qt::Key_V, Qt::ControlModifier, QString());
+        Paint(*edit);
+        state.SetIterationTime(watch.Seconds());
+        if (edit->length() < int(MB + MB / 2)) {
+            state.SkipWithError("the paste did not land");
+            break;
+        }
+        const Stopwatch undo;
+        SendKey(*edit, Qt::Key_Z, Qt::ControlModifier, QString());
+        Paint(*edit);
+        undoSeconds += undo.Seconds();
+    }
+    state.counters["undo_ms"] =
+        Ms(undoSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+}
+BENCHMARK(BM_ScintillaPaste1MB)
+    ->Name("QScintilla/Paste1MB")
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -131,9 +198,12 @@ namespace qm::bench {
 // editor showing `path`, open until it is closed.
 int RunScintillaProgram(const std::string& path) {
     auto edit = ShownScintilla();
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    edit->setText(Latin1(bytes));
+    {
+        // The bytes read go once the editor holds them, as a program would let them go.
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SetBytes(*edit, bytes);
+    }
     Paint(*edit);
     return QCoreApplication::exec();
 }
