@@ -23,16 +23,27 @@ std::string Join(const std::string& folder, std::string_view name) {
 ProgramFilePlace PlaceProgramFile(std::string_view fileName, const ProgramFolders& folders,
                                   const std::function<bool(const std::string& path)>& exists) {
     const std::string beside = Join(folders.programFolder, fileName);
-    if (folders.programFolderWritable || folders.userFolder.empty()) return {beside, beside};
+    if (folders.programFolderHoldsFiles || folders.userFolder.empty()) return {beside, beside};
     const std::string own = Join(folders.userFolder, fileName);
     return {exists(own) ? own : beside, own};
+}
+
+bool ProgramFolderHoldsFiles(const std::string& programFolder) {
+    if (programFolder.empty()) return false;
+    // The test programs of a build tree lie one folder down.
+    const std::string parent = FolderOfPath(programFolder);
+    const bool own =
+        FileExists(Join(programFolder, "CMakeCache.txt")) ||
+        (!parent.empty() && parent != programFolder && FileExists(Join(parent, "CMakeCache.txt"))) ||
+        FileExists(Join(programFolder, PortableMarker));
+    return own && FolderIsWritable(programFolder);
 }
 
 ProgramFolders SystemProgramFolders() {
     ProgramFolders folders;
     folders.programFolder = ProgramFolder();
     folders.userFolder = UserConfigFolder();
-    folders.programFolderWritable = FolderIsWritable(folders.programFolder);
+    folders.programFolderHoldsFiles = ProgramFolderHoldsFiles(folders.programFolder);
     return folders;
 }
 

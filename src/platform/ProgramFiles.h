@@ -16,16 +16,25 @@ struct ProgramFilePlace {
 struct ProgramFolders {
     std::string programFolder; // the folder of the executable
     std::string userFolder;    // the user's configuration folder for this program
-    bool programFolderWritable = true;
+    // Whether the files lie beside the executable (see ProgramFolderHoldsFiles).
+    bool programFolderHoldsFiles = true;
 };
 
-// The one rule for every such file. A program folder this process may write in
-// holds the file, as it always has. An installed program's folder is not
-// writable; then the file is written in the user's folder and read from there
-// when it exists, else from the program folder, so a default shipped beside
-// the executable still serves until the user's own copy is written.
+// The one rule for every such file. A program folder that holds the files (a
+// build tree, or a portable folder) has them beside the executable. Any other
+// is an installation, shared by every user of the machine, however freely
+// this process may write there: the file is written in the user's folder and
+// read from there when it exists, else from the program folder, so a default
+// shipped beside the executable still serves until the user's own copy is written.
 ProgramFilePlace PlaceProgramFile(std::string_view fileName, const ProgramFolders& folders,
                                   const std::function<bool(const std::string& path)>& exists);
+
+// The marker of a portable folder: a file of this name beside the executable.
+inline constexpr const char* PortableMarker = "Quillmark.portable";
+
+// A build tree (the folder or its parent holds CMakeCache.txt) or a folder marked portable,
+// that this process may write in.
+bool ProgramFolderHoldsFiles(const std::string& programFolder);
 
 // The real folders of this run.
 ProgramFolders SystemProgramFolders();

@@ -30,18 +30,18 @@ TEST(ProgramFiles, OneRuleForEveryFile) {
     const std::string inU = u + qm::platform::PathSeparator + "Functions.lst";
     struct Case {
         const char* what;
-        bool writable;
+        bool holdsFiles;
         std::set<std::string> present;
         std::string read, write;
     };
     const Case cases[] = {
-        {"writable program folder: beside the executable", true, {inU}, inP, inP},
+        {"build tree or portable folder: beside the executable", true, {inU}, inP, inP},
         {"installed, no own copy yet: the shipped one is read", false, {inP}, inP, inU},
         {"installed, own copy: it wins", false, {inP, inU}, inU, inU},
         {"installed, nothing anywhere", false, {}, inP, inU},
     };
     for (const Case& c : cases) {
-        const ProgramFolders folders{p, u, c.writable};
+        const ProgramFolders folders{p, u, c.holdsFiles};
         const auto place = PlaceProgramFile(
             "Functions.lst", folders, [&](const std::string& path) { return c.present.count(path) > 0; });
         EXPECT_EQ(place.readPath, c.read) << c.what;
