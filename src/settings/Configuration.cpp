@@ -108,6 +108,7 @@ void Configuration::SaveConfig() {
         Report(error);
         return;
     }
+    reported_.clear(); // a later failure is news again
     onDisk_ = CurrentConfig;
 }
 

@@ -12,6 +12,7 @@ void Functions::LoadFunctions() {
     CatalogueLines.assign(1, std::string());
     const SettingsDisk::Contents file = disk_.Read(place_().readPath);
     keepUnreadableFile_ = file.state == SettingsDisk::State::Unreadable;
+    if (keepUnreadableFile_) Report(file.error);
     if (file.state != SettingsDisk::State::Read) return;
     CatalogueLines = ReadCatalogueLines(file.bytes);
 }
@@ -46,7 +47,17 @@ void Functions::SaveFunctions() {
         if (!any) return;
         keepUnreadableFile_ = false;
     }
-    disk_.Write(place_().writePath, WriteCatalogueLines(CatalogueLines));
+    const std::string error = disk_.Write(place_().writePath, WriteCatalogueLines(CatalogueLines));
+    if (error.empty())
+        reported_.clear(); // a later failure is news again
+    else
+        Report(error);
+}
+
+void Functions::Report(const std::string& message) {
+    if (message == reported_) return;
+    reported_ = message;
+    if (ReportFailure) ReportFailure(message);
 }
 
 } // namespace qm

@@ -43,7 +43,13 @@ public:
     void ReadFunctions();
     void SaveFunctions();
 
+    // Called with a message naming the file and the reason when Functions.lst
+    // cannot be read or written; the same message is said once.
+    std::function<void(const std::string& message)> ReportFailure;
+
 private:
+    void Report(const std::string& message);
+    std::string reported_;
     SettingsDisk& disk_;
     std::function<platform::ProgramFilePlace()> place_;
     // A file that exists but could not be read is only replaced once the user

@@ -160,15 +160,26 @@ TEST(Configuration, ApplyColorsHandsTheFiveColoursToTheEditorInEntryOrder) {
     EXPECT_EQ(f.editor.RGB_NORMAL, 0u);
 }
 
-TEST(Configuration, AFailedSaveLeavesTheOldFileAndSaysNothing) {
+TEST(Configuration, AFailedSaveLeavesTheOldFileAndIsSaidOnce) {
     Fixture f;
+    std::vector<std::string> said;
+    f.config.ReportFailure = [&](const std::string& message) { said.push_back(message); };
     const std::string old = qm::SerializeConfig(Distinct());
     f.disk.files[CfgPath] = old;
     f.config.LoadConfig();
     f.disk.failWrites = true;
     f.config.CurrentConfig.Colors[0] = 99;
-    EXPECT_NO_THROW(f.config.SaveConfig());
+    EXPECT_NO_THROW(f.config.SaveConfig()); // the dialog closes
+    EXPECT_NO_THROW(f.config.SaveConfig()); // shut-down
     EXPECT_EQ(f.disk.files[CfgPath], old);
+    EXPECT_EQ(said, std::vector<std::string>{"Cannot write " + CfgPath + ": No space left on device"});
+    // Once it could be written again, a new failure is news.
+    f.disk.failWrites = false;
+    f.config.SaveConfig();
+    f.disk.failWrites = true;
+    f.config.CurrentConfig.Colors[0] = 98;
+    f.config.SaveConfig();
+    EXPECT_EQ(said.size(), 2u);
 }
 
 TEST(Configuration, AnUnreadableFileIsKeptUntilTheUserChangesASetting) {

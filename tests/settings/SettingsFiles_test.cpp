@@ -99,6 +99,42 @@ TEST(SettingsFiles, AFileTheUserMayWriteButNotReadSurvivesAStartAndAnEnd) {
     EXPECT_EQ(ReadBytes(lst), oldLst);
 }
 
+TEST(SettingsFiles, AReadOnlyFileIsSaidNamingTheFileAndTheReason) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    qm::test::TempDir dir;
+    ::chown(dir.path().c_str(), Nobody, Nobody);
+    const std::string cfg = dir / "Config.cfg", lst = dir / "Functions.lst";
+    WriteBytes(cfg, std::string(428, 'x'));
+    WriteBytes(lst, "Old(\r\n");
+    for (const std::string& f : {cfg, lst}) {
+        ::chown(f.c_str(), Nobody, Nobody);
+        ::chmod(f.c_str(), 0444);
+    }
+    const int result = AsNobody([&] {
+        qm::PlatformSettingsDisk disk;
+        qm::Configuration config(
+            disk, [&] { return In(cfg); }, dir.path().string());
+        qm::Functions functions(disk, [&] { return In(lst); });
+        std::vector<std::string> said;
+        config.ReportFailure = functions.ReportFailure = [&](const std::string& m) { said.push_back(m); };
+        config.LoadConfig();
+        functions.LoadFunctions();
+        config.CurrentConfig.Colors[0] = 1;
+        functions.CatalogueLines = {"New(", ""};
+        for (int twice = 0; twice < 2; ++twice) {
+            config.SaveConfig();
+            functions.SaveFunctions();
+        }
+        if (said.size() != 2) return 1;
+        if (said[0].find(cfg) == std::string::npos || said[1].find(lst) == std::string::npos) return 2;
+        return said[0].find("read-only") != std::string::npos || said[0].find("denied") != std::string::npos
+                   ? 0
+                   : 3;
+    });
+    if (result < 0) GTEST_SKIP() << "cannot switch to user 65534";
+    EXPECT_EQ(result, 0);
+}
+
 } // namespace
 
 #endif

@@ -219,6 +219,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     panelConnections_.push_back(filePanel_->OnProblem.Connect(
         [this](std::string& reason) { statusBar_->Panel(1)->setText(QString::fromStdString(reason)); }));
     settings_ = std::make_unique<SettingsSession>(editor_->syntax());
+    ReportSettingsFailures();
     // The last folder is the settings' LastDir.
     ReadLastDir = [this] { return settings_->Settings().LastDir(); };
     StoreLastDir = [this](const std::string& folder) { settings_->Settings().SetLastDir(folder); };
@@ -374,7 +375,7 @@ void FormMain::ConnectMenus() {
         IniSettings stored(settingsPath_);
         stored.setValue(QStringLiteral("Colouring"),
                         compiler ? QStringLiteral("compiler") : QStringLiteral("classic"));
-        stored.sync();
+        SayIniFailure(stored.sync());
     });
     // Undo and redo are the script box's own.
     connect(mnuEditUndo, &QAction::triggered, this, [this] {
@@ -473,7 +474,7 @@ void FormMain::SaveRecentFiles() {
     for (const std::string& path : recent_.Paths())
         paths.push_back(QByteArray::fromStdString(path));
     settings.setValue(QStringLiteral("RecentFiles"), paths);
-    settings.sync();
+    SayIniFailure(settings.sync());
 }
 
 void FormMain::SaveWaitingRecentFiles() noexcept {
@@ -643,12 +644,26 @@ std::vector<GuardedStep> FormMain::ShutDownSteps() {
 
 void FormMain::UseSettings(const SettingsUi& ui) {
     settings_ = std::make_unique<SettingsSession>(editor_->syntax(), ui);
+    ReportSettingsFailures();
     // The window's own settings file lies with the others.
     if (!ui.folder.empty() && !ownSettingsPath_) {
         settingsPath_ = ui.folder + platform::PathSeparator + "Quillmark.ini";
         LoadRecentFiles();
         LoadColouring();
     }
+}
+
+void FormMain::ReportSettingsFailures() {
+    // Said where the user looks, without a box that start-up or closing would have to wait for.
+    settings_->ReportFailure = [this](const std::string& message) {
+        statusBar_->Panel(1)->setText(DisplayName(message));
+    };
+}
+
+void FormMain::SayIniFailure(const std::string& message) {
+    if (message.empty() || message == saidIniFailure_) return;
+    saidIniFailure_ = message;
+    statusBar_->Panel(1)->setText(DisplayName(message));
 }
 
 void FormMain::Load() {

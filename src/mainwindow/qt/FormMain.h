@@ -207,6 +207,9 @@ private:
     // The recent files: read at start, listed when the menu opens, and written a
     // moment after a change (an open goes on to its first paint without the
     // disk's flush), or at once when the window goes.
+    void ReportSettingsFailures();
+    // A failure to write Quillmark.ini, in status panel 1 once.
+    void SayIniFailure(const std::string& message);
     void LoadRecentFiles();
     // Options > Colouring as the compiler reads it, as the settings file keeps it.
     void LoadColouring();
@@ -256,6 +259,7 @@ private:
     // Quillmark.ini: every key of the window is read and written through an
     // IniSettings on this path (never a QSettings on the file itself).
     std::string settingsPath_;
+    std::string saidIniFailure_;
     // True when DocumentUi named the settings file; UseSettings then leaves it.
     bool ownSettingsPath_ = false;
     RecentFiles recent_;

@@ -42,6 +42,11 @@ SettingsSession::SettingsSession(POLSyntax& editor, SettingsUi ui)
     settings_->Editor = &editor_.vocab();
     catalogue_->Dialog = [this]() -> CatalogueControls* { return dialog_.Get(); };
     catalogue_->Editor = &editor_.vocab();
+    const auto report = [this](const std::string& message) {
+        if (ReportFailure) ReportFailure(message);
+    };
+    settings_->ReportFailure = report;
+    catalogue_->ReportFailure = report;
     context_ = {settings_.get(), catalogue_.get(), &editor_, ui.association, ui.dialogs};
 }
 

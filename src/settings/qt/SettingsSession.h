@@ -10,6 +10,7 @@
 #include "settings/qt/ConfigDialogs.h"
 #include "settings/qt/VbControls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,10 @@ public:
     Config* ShowDialogForFunction(const std::string& functionName);
     // Closes the dialog if it exists, which stores everything once more.
     void CloseDialog() { dialog_.Close(); }
+
+    // Told once of each failure to read or write Config.cfg or Functions.lst,
+    // with a message naming the file and the reason.
+    std::function<void(const std::string& message)> ReportFailure;
 
     // Whether completion and argument tips are on, as the editor has them.
     bool AutoCompleteOn() const;

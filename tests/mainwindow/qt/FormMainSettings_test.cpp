@@ -1,6 +1,8 @@
 // Start-up and shut-down with the settings, the catalogue and the configuration dialog.
 #include "mainwindow/qt/FormMain.h"
 
+#include "mainwindow/qt/StatusBar.h"
+
 #include "../../platform/TempDir.h"
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
@@ -10,6 +12,7 @@
 #include "documents/qt/FileBrowserWidget.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -103,6 +106,33 @@ TEST_F(FormMainSettings, ShutDownStoresTheFolderAndSavesBothFiles) {
     EXPECT_EQ(TrimSpaces(r.LastDir), folder / "scripts");
     EXPECT_EQ(ReadBytes(folder / "Functions.lst"), "a(\r\nb(\r\n"); // rewritten sorted
     EXPECT_FALSE(form.Settings().DialogExists());
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(FormMainSettings, ASettingsFileThatCannotBeReadOrWrittenIsSaidOnceInTheFirstPanel) {
+    // A folder in the file's place: no user, root included, may read or replace it.
+    std::filesystem::create_directories(folder / "Config.cfg");
+    QLabel* panel = form.StatusPanels()->Panel(1);
+    form.Load();
+    EXPECT_NE(panel->text().toStdString().find(folder / "Config.cfg"), std::string::npos)
+        << panel->text().toStdString();
+    EXPECT_NE(panel->text().toStdString().find("folder"), std::string::npos) << panel->text().toStdString();
+
+    panel->clear();
+    Config* dialog = form.Settings().Dialog();
+    dialog->SetSeeColor(0, 0x123456); // the user's change, which cannot be kept
+    dialog->close();
+    const std::string said = panel->text().toStdString();
+    EXPECT_NE(said.find(folder / "Config.cfg"), std::string::npos) << said;
+    // The same failure at shut-down is not said again over what the user reads by then.
+    panel->setText(QStringLiteral("/some/script.src"));
+    form.Settings().Settings().SaveConfig();
+    EXPECT_EQ(panel->text(), QStringLiteral("/some/script.src"));
 }
 
 } // namespace
