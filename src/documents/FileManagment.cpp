@@ -2,6 +2,7 @@
 #include "documents/FileManagment.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -97,6 +98,10 @@ std::uint64_t LineCount(std::string_view bytes) {
     return std::uint64_t(std::count(bytes.begin(), bytes.end(), '\r')) + 1;
 }
 
+std::uint64_t DigestOf(std::string_view bytes) {
+    return std::hash<std::string_view>{}(bytes);
+}
+
 } // namespace
 
 void FileManagment::Check(const std::string& path, std::uint64_t size, std::uint64_t lines) {
@@ -135,6 +140,7 @@ void FileManagment::ReadInto(FileEntry& entry, const std::string& path) {
     }
     entry.ContentIsRtf = false;
     entry.Disk = stamp;
+    entry.Digest = DigestOf(bytes);
 }
 
 void FileManagment::AddAndShow(std::unique_ptr<FileEntry> entry, std::string* text) {
@@ -164,6 +170,36 @@ std::int32_t FileManagment::FindOpen(const std::string& path) {
         if (now.exists && now.device == wanted.device && now.inode == wanted.inode) return pos;
     }
     return 0;
+}
+
+FileManagment::DiskChange FileManagment::CheckDisk(std::int32_t pos) {
+    FileEntry& entry = Slot(pos);
+    if (pos == 0 || entry.Path.empty() || !entry.Disk.exists) return DiskChange::None;
+    const FileStamp now = fs_.Stamp(entry.Path);
+    if (!now.exists) return fs_.Exists(entry.Path) ? DiskChange::Text : DiskChange::Gone;
+    if (now == entry.Disk) return DiskChange::None;
+    if (!now.SameText(entry.Disk)) return DiskChange::Text;
+    if (now.changed != entry.Disk.changed) {
+        // Written with text of the same length and its time put back, or only
+        // touched: the text tells.
+        try {
+            bool longer = false;
+            const std::string bytes = fs_.ReadAtMost(entry.Path, now.size, longer);
+            if (longer || DigestOf(bytes) != entry.Digest) return DiskChange::Text;
+        } catch (const FileError&) {
+            return DiskChange::Text;
+        }
+    }
+    if (now.mode != entry.Disk.mode) return DiskChange::Mode;
+    entry.Disk = now;
+    return DiskChange::None;
+}
+
+void FileManagment::AcceptDisk(std::int32_t pos) {
+    FileEntry& entry = Slot(pos);
+    if (pos == 0 || entry.Path.empty()) return;
+    const FileStamp now = fs_.Stamp(entry.Path);
+    if (now.exists) entry.Disk = now;
 }
 
 void FileManagment::ReloadFile(std::int32_t pos) {
@@ -219,13 +255,13 @@ void FileManagment::WriteFile(std::int32_t Index, std::string_view Text, bool Sa
     }
     // A file another program changed since: asked, unless it is gone. Save As
     // to another file leaves the question to the save dialog.
-    if (path == entry.Path && entry.Disk.exists) {
-        const FileStamp now = fs_.Stamp(path);
-        if (now.exists && now != entry.Disk && !dialogs_.AskOverwriteChanged(path)) return;
-    }
+    if (path == entry.Path && CheckDisk(Index) == DiskChange::Text && !dialogs_.AskOverwriteChanged(path))
+        return;
     // Only a complete write changes the record, so a failed Save As keeps the old path.
-    fs_.WriteSafely(path, BoxTextToFileBytes(Text, entry.Style));
+    const std::string bytes = BoxTextToFileBytes(Text, entry.Style);
+    fs_.WriteSafely(path, bytes);
     entry.Disk = fs_.Stamp(path);
+    entry.Digest = DigestOf(bytes);
     entry.Path = std::move(path);
     entry.FileName = std::move(name);
     entry.Changed = false;

@@ -36,6 +36,9 @@ struct FileEntry {
     // The file as it was when last read or written here, to notice another
     // program's change before a save overwrites it.
     FileStamp Disk;
+    // A digest of the text read or written then, to tell a real change of the
+    // file from a mere touch when only its change time moved.
+    std::uint64_t Digest = 0;
     // The document as the editor keeps it alive while it is open (text,
     // colours, undo history). While set it is the document's content: Content
     // is then emptied, and LoadFile asks this instead.
@@ -103,6 +106,16 @@ public:
     // written). A cancelled dialog or question writes nothing. Content is not
     // touched. With no document open it does nothing.
     void WriteFile(std::int32_t Index, std::string_view Text, bool SaveAs);
+
+    // What another program did to document pos's file since it was read or
+    // written here. When only the file's change time moved, its text is read
+    // and compared: the same text with the same mode is no change at all, and
+    // the stamp is taken as the file's again.
+    enum class DiskChange { None, Text, Mode, Gone };
+    DiskChange CheckDisk(std::int32_t pos);
+    // Takes the file as it is now for the one this document was read from
+    // (after the user was told of a change that needs no reload).
+    void AcceptDisk(std::int32_t pos);
 
     bool Changed(std::int32_t pos) const { return Files(pos).Changed; }
     void SetChanged(std::int32_t pos, bool changed);

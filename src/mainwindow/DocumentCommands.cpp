@@ -169,6 +169,8 @@ void DocumentCommands::OnLabelClick(std::string& /*Caption*/, std::int32_t& CurP
     ShowStored(CurPos);
     ShowPath(store_.LoadPathFile(CurPos));
     ShowTitle();
+    // What another program did to its file meanwhile shows now, not at the next activation.
+    Guard([&] { CheckShown(); });
 }
 
 void DocumentCommands::OnLabelDClick(std::int32_t& CurPos) {
@@ -358,27 +360,54 @@ std::string DocumentCommands::MemoryRefusal(const std::string& path, std::uint64
 }
 
 void DocumentCommands::WindowActivated() {
-    Guard([&] {
-        const std::int32_t shown = tabs_.GetTab();
-        if (shown <= 0 || shown > store_.max()) return;
-        const FileEntry& doc = store_.Files(shown);
-        if (doc.Path.empty() || !doc.Disk.exists) return;
-        const FileStamp now = fileSystem_.Stamp(doc.Path);
-        if (!now.exists || now == doc.Disk) return;
-        if (const auto kept = keptOver_.find(doc.Path); kept != keptOver_.end() && kept->second == now)
-            return;
-        if (store_.Changed(shown) && !prompts_.AskReloadChanged(doc.Path)) {
-            keptOver_[doc.Path] = now;
-            return;
-        }
+    Guard([&] { CheckShown(); });
+}
+
+void DocumentCommands::CheckShown() {
+    const std::int32_t shown = tabs_.GetTab();
+    if (shown <= 0 || shown > store_.max()) return;
+    const std::string path = store_.LoadPathFile(shown);
+    if (path.empty()) return;
+    const FileManagment::DiskChange change = store_.CheckDisk(shown);
+    if (change == FileManagment::DiskChange::None) return;
+    // Each change of the file is dealt with once: what the user kept, or what
+    // could not be read, is not brought up again until the file changes again.
+    const FileStamp now = fileSystem_.Stamp(path);
+    if (const auto settled = settled_.find(path); settled != settled_.end() && settled->second == now) return;
+    switch (change) {
+    case FileManagment::DiskChange::None:
+        return;
+    case FileManagment::DiskChange::Gone:
+        // The editor holds the only copy of the text now: it counts as unsaved.
+        settled_[path] = now;
+        store_.SetChanged(shown, true);
+        ShowMarks();
+        ShowPath(path + GoneNote);
+        return;
+    case FileManagment::DiskChange::Mode:
+        store_.AcceptDisk(shown);
+        ShowPath(path + (now.ReadOnly() ? " (now read-only: another program changed its permissions)"
+                                        : " (another program changed its permissions)"));
+        return;
+    case FileManagment::DiskChange::Text:
+        break;
+    }
+    if (store_.Changed(shown) && !prompts_.AskReloadChanged(path)) {
+        settled_[path] = now;
+        return;
+    }
+    try {
         Reload(shown);
-    });
+    } catch (const std::exception&) {
+        settled_[path] = now;
+        throw;
+    }
 }
 
 void DocumentCommands::Reload(std::int32_t pos) {
     const std::int32_t caret = editor_.RTB().SelStart();
     store_.ReloadFile(pos);
-    keptOver_.erase(store_.LoadPathFile(pos));
+    settled_.erase(store_.LoadPathFile(pos));
     Loading loading(*this);
     {
         NotColouring quiet(editor_);

@@ -100,11 +100,16 @@ public:
     // window keeps its recent files from this.
     Event<std::string> FileShown;
 
-    // The window became active again: when the shown document's file was
-    // changed by another program, it is reloaded (silently when it holds no
-    // edits, else only if the user agrees; a refusal is not asked again for the
-    // same change).
+    // The window became active again, or a document was shown: when the shown
+    // document's file was changed by another program, it is reloaded (silently
+    // when it holds no edits, else only if the user agrees); a file that is
+    // gone leaves the document changed, said in status panel 1; a new mode
+    // only is said there. Each change is dealt with once: a refusal, or a
+    // reload that failed (said once), is not brought up again for it.
     void WindowActivated();
+
+    // Follows the path in status panel 1 while the shown document's file is gone.
+    static constexpr const char* GoneNote = " (gone from the disk: deleted or renamed by another program)";
 
     // Before the window closes: asks Save / Discard / Cancel for each changed
     // document in turn. Cancel, or a save that fails or is cancelled at its
@@ -145,6 +150,8 @@ private:
     // left, else the refusal.
     std::string MemoryRefusal(const std::string& path, std::uint64_t size, std::uint64_t lines) const;
     void Reload(std::int32_t pos);
+    // WindowActivated's check of the shown document; throws what a reload throws.
+    void CheckShown();
     void ShowDocumentAt(int step);
     // The captions and the full paths of the tabs, from the store.
     void SetTabTexts();
@@ -187,8 +194,8 @@ private:
     bool reportInPanel_ = false;
     // Set once an open has replaced the editor's text, so a failure knows to put it back.
     bool editorReplaced_ = false;
-    // Changes on disk the user chose to keep their own version over, by path.
-    std::map<std::string, FileStamp> keptOver_;
+    // Changes on disk already dealt with (kept over, failed to load, gone), by path.
+    std::map<std::string, FileStamp> settled_;
     // > 0 while a document is being put into the editor: the box's Change is no edit then.
     int loading_ = 0;
 };

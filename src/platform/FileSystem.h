@@ -18,7 +18,20 @@ struct FileStamp {
     // Last modification, in nanoseconds of the system's clock.
     std::int64_t modified = 0;
     std::uint64_t size = 0;
+    // Last change of the file's record (its inode's ctime: any write, a
+    // restored modification time, a new mode), 0 where the system keeps none.
+    std::int64_t changed = 0;
+    // The permission bits (POSIX); elsewhere 0444 for a read-only file, else 0666.
+    std::uint32_t mode = 0;
     bool operator==(const FileStamp&) const = default;
+
+    // Nobody may write it: no write bit at all.
+    bool ReadOnly() const { return exists && (mode & 0222) == 0; }
+    // The same file with the same text, as far as the stamp can tell.
+    bool SameText(const FileStamp& other) const {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               modified == other.modified && size == other.size;
+    }
 };
 
 // Every member that touches the disk throws FileError, naming the file and the

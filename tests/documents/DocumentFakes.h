@@ -76,7 +76,21 @@ public:
         stamp.inode = InodeOf(path);
         stamp.modified = versions[path];
         stamp.size = it->second.size();
+        stamp.changed = versions[path] + changes[path];
+        const auto mode = modes.find(path);
+        stamp.mode = mode == modes.end() ? 0644 : mode->second;
         return stamp;
+    }
+    // Another program writes text of the same length and puts the old
+    // modification time back: only the change time tells.
+    void ChangeKeepingTheTime(const std::string& path, const std::string& bytes) {
+        files[path] = bytes;
+        ++changes[path];
+    }
+    // Another program changes the file's mode only.
+    void Chmod(const std::string& path, std::uint32_t mode) {
+        modes[path] = mode;
+        ++changes[path];
     }
     // A second name for the file at `path` (a hard or symbolic link: both
     // stamp as the same file).
@@ -102,6 +116,8 @@ public:
     std::map<std::string, std::int64_t> versions;
     std::map<std::string, std::uint64_t> inodes;
     std::map<std::string, std::string> growsWhileRead;
+    std::map<std::string, std::int64_t> changes;
+    std::map<std::string, std::uint32_t> modes;
     std::string cwd;
     int reads = 0, writes = 0, lookups = 0;
 

@@ -344,6 +344,105 @@ TEST_F(DocumentsTest, ReturningToTheWindowReloadsAFileChangedOnDisk) {
     EXPECT_EQ(Captions(), std::vector<std::string>{"a.src"});
 }
 
+// A file replaced by something that cannot be loaded (a folder, a pipe, a
+// file too large) is reported once for that change: dismissing the message
+// re-activates the window, which must not raise it again, and the other
+// document can still be reached and saved.
+TEST_F(DocumentsTest, AChangeOnDiskThatCannotBeLoadedIsReportedOnce) {
+    const std::string e1 = OpenNew("e1.src", "one\n");
+    ToEnd();
+    Type("typed");
+    const std::string e2 = OpenNew("e2.src", "two\n");
+    ClickTab(0);
+    fs.ChangeBehindTheBack(e2, "", true);
+    fs.failing.insert(e2);
+    ClickTab(1);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_NE(prompts.errors[0].find(e2), std::string::npos) << prompts.errors[0];
+    for (int i = 0; i < 3; ++i)
+        documents.WindowActivated();
+    EXPECT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(Box().Text(), "two\r\n");
+    ClickTab(0);
+    EXPECT_EQ(Box().Text(), "one\r\ntyped");
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(e1), "one\ntyped");
+    EXPECT_EQ(prompts.errors.size(), 1u);
+
+    // A later change of the file is looked at afresh.
+    ClickTab(1);
+    fs.failing.erase(e2);
+    fs.ChangeBehindTheBack(e2, "three\n");
+    documents.WindowActivated();
+    EXPECT_EQ(Box().Text(), "three\r\n");
+}
+
+// Text of the same length written in place with the old time put back: only
+// the change time moved, and the text read again tells the change from a mere
+// touch. A save then asks before overwriting it; a touch asks nothing.
+TEST_F(DocumentsTest, SameSizeAndTimeButNewTextIsNoticed) {
+    const std::string s = OpenNew("s.src", "alpha\n");
+    fs.ChangeKeepingTheTime(s, "omega\n");
+    documents.WindowActivated();
+    EXPECT_EQ(Box().Text(), "omega\r\n"); // unchanged here: reloaded
+
+    ToEnd();
+    Type("mine");
+    fs.ChangeKeepingTheTime(s, "OMEGA\n");
+    documents.FileSave(); // asked, and cancelled
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "overwrite");
+    EXPECT_EQ(OnDisk(s), "OMEGA\n");
+
+    // Touched only: the same text, nothing to ask.
+    dialogs.overwrites.push_back(true);
+    documents.FileSave();
+    const std::size_t asked = dialogs.calls.size();
+    fs.ChangeKeepingTheTime(s, OnDisk(s));
+    Type("!");
+    documents.FileSave();
+    EXPECT_EQ(dialogs.calls.size(), asked);
+    EXPECT_EQ(OnDisk(s), "omega\nmine!");
+}
+
+// A file deleted or renamed by another program: said on return, the
+// document counts as unsaved, and closing it asks first.
+TEST_F(DocumentsTest, AFileGoneFromTheDiskLeavesAnUnsavedDocument) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    fs.files.erase(a);
+    documents.WindowActivated();
+    EXPECT_EQ(view.path, a + DocumentCommands::GoneNote);
+    EXPECT_TRUE(store.Changed(1));
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.src*"});
+    EXPECT_EQ(Box().Text(), "alpha\r\n");
+    documents.FileDelete(); // Cancel
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"a.src"});
+    EXPECT_EQ(store.max(), 1);
+    prompts.answers.push_back(Answer::Save);
+    documents.FileDelete();
+    EXPECT_EQ(store.max(), 0);
+    EXPECT_EQ(OnDisk(a), "alpha\n");
+}
+
+// A document in the background is checked when it is shown, not only when
+// the window is activated again.
+TEST_F(DocumentsTest, ADocumentIsCheckedWhenItIsShown) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    OpenNew("b.src", "beta\n");
+    fs.ChangeBehindTheBack(a, "changed\n");
+    ClickTab(0);
+    EXPECT_EQ(Box().Text(), "changed\r\n");
+    // Only its mode changed: the text stays, the panel says so.
+    fs.Chmod(a, 0444);
+    ClickTab(1);
+    ClickTab(0);
+    EXPECT_EQ(view.path, a + " (now read-only: another program changed its permissions)");
+    EXPECT_EQ(Box().Text(), "changed\r\n");
+    ClickTab(1);
+    ClickTab(0);
+    EXPECT_EQ(view.path, a); // said once
+}
+
 // Ctrl+Tab and Ctrl+Shift+Tab go round the documents as clicks on their tabs
 // would, turning the strip's page so that the shown document's tab is on it.
 TEST_F(DocumentsTest, NextAndPreviousDocumentGoRoundTurningThePage) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using qm::FileError;
 using qm::FileManagment;
@@ -170,6 +171,37 @@ TEST_F(DiskStore, OneDocumentForEveryNameOfAFile) {
     EXPECT_EQ(store.LoadPathFile(1), file);
     EXPECT_EQ(store.FindOpen((root / "sub" / ".." / "sp.src").string()), 1);
     if (!links || !hardLinks) GTEST_SKIP() << "links cannot be made in " << root;
+}
+
+// Another program writes text of the same length into the file and puts its
+// modification time back: the save still asks before overwriting it, while a
+// file only touched (its time put back on the same text) asks nothing.
+TEST_F(DiskStore, SameSizeAndTimeWithOtherTextIsNoticed) {
+    const std::string path = dir / "s.src";
+    WriteBytes(path, "alpha\n");
+    store.OpenFile(path, "");
+    const auto time = std::filesystem::last_write_time(path);
+    {
+        std::fstream inPlace(path, std::ios::binary | std::ios::in | std::ios::out);
+        inPlace.write("omega\n", 6);
+    }
+    std::filesystem::last_write_time(path, time);
+    store.WriteFile(1, "mine\n", false); // cancelled at the question
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "overwrite");
+    EXPECT_EQ(ReadBytes(path), "omega\n");
+
+    dialogs.overwrites.push_back(true);
+    store.WriteFile(1, "mine\n", false);
+    EXPECT_EQ(ReadBytes(path), "mine\n");
+    const std::size_t asked = dialogs.calls.size();
+    const qm::FileStamp saved = fs.Stamp(path);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path));
+    if (fs.Stamp(path).modified != saved.modified)
+        GTEST_SKIP() << "setting a time here is coarser than the time the system keeps";
+    store.WriteFile(1, "again\n", false);
+    EXPECT_EQ(dialogs.calls.size(), asked);
+    EXPECT_EQ(ReadBytes(path), "again\n");
 }
 
 } // namespace

@@ -537,6 +537,8 @@ FileStamp StampOf(const std::string& path) {
     stamp.inode = static_cast<std::uint64_t>(st.st_ino);
     stamp.modified = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
     return stamp;
 }
 

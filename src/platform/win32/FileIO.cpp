@@ -503,6 +503,10 @@ FileStamp StampOf(const std::string& path) {
                                   info.ftLastWriteTime.dwLowDateTime) *
                      100;
     stamp.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    FILE_BASIC_INFO basic;
+    if (GetFileInformationByHandleEx(h.get(), FileBasicInfo, &basic, sizeof basic))
+        stamp.changed = std::int64_t(basic.ChangeTime.QuadPart) * 100;
+    stamp.mode = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     return stamp;
 }
 
