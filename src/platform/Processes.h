@@ -19,10 +19,13 @@ public:
 
     // Asks a running copy of a program to close and does not wait for it.
     // Windows: the top-level window whose title is exactly `title` is posted
-    // WM_CLOSE. Elsewhere no window title is a path: every process of this user
-    // whose executable is the file `title` names receives SIGTERM. Returns how
-    // many were asked.
+    // WM_CLOSE. Elsewhere no window title is a path: only what this object
+    // started as `title` (folder and file, as given to Start) is asked, its
+    // whole process group receiving SIGTERM. Returns how many were asked.
     virtual int AskToClose(const std::string& title) = 0;
+
+    // Whether a copy AskToClose would ask is still there.
+    virtual bool StillRunning(const std::string& title) = 0;
 
     // Starts the file `file` with `folder` (ending in a separator) as its working
     // folder and does not wait for it. "" on success, else a message naming the

@@ -55,13 +55,15 @@ void ShellControl::Compile(const std::string& CompilePath, const std::vector<std
 
 void ShellControl::ShellBat(const std::string& ExePath, const std::string& ExeDir) {
     if (ExeDir.empty()) return;
-    KillProcess(ExeDir + ExePath);
+    std::string title = ExeDir + ExePath;
+    const bool asked = KillProcess(title);
     std::string error = processes_.Start(ExePath, ExeDir);
     if (!error.empty()) OnRunError.Raise(error);
+    if (asked) OnAskedToClose.Raise(title);
 }
 
-void ShellControl::KillProcess(const std::string& WindowsTitle) {
-    processes_.AskToClose(WindowsTitle);
+bool ShellControl::KillProcess(const std::string& WindowsTitle) {
+    return processes_.AskToClose(WindowsTitle) > 0;
 }
 
 } // namespace qm

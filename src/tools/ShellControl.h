@@ -50,7 +50,8 @@ public:
     // Asks a running copy of ExeDir + ExePath to close, then starts ExePath in
     // ExeDir; nothing when ExeDir is empty.
     void ShellBat(const std::string& ExePath, const std::string& ExeDir) override;
-    void KillProcess(const std::string& WindowsTitle);
+    // Whether a running copy was asked to close.
+    bool KillProcess(const std::string& WindowsTitle);
 
     void SetBatchPath(std::function<std::string()> batchPath) { batchPath_ = std::move(batchPath); }
 
@@ -59,6 +60,9 @@ public:
 
     // Raised with the reason when a start failed; the owner shows "Error Running Program".
     Event<std::string> OnRunError;
+    // Raised with the full path of a running copy that was asked to close; the
+    // owner looks again a few seconds later (Processes::StillRunning).
+    Event<std::string> OnAskedToClose;
     // Raised with a message naming the file and the reason when a compile wrote
     // or ran nothing because of a failure.
     Event<std::string> OnCompileError;

@@ -99,39 +99,115 @@ protected:
     Connection c = shell.OnRunError.Connect([this](std::string& e) { errors.push_back(e); });
 };
 
-TEST_F(PosixProcessesTest, RunningServerIsClosedAndTheNewOneStartsInItsFolderInATerminal) {
-    const pid_t running = StartChild({server, "60"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+TEST_F(PosixProcessesTest, TheCopyStartedHereIsClosedWithItsGroupThenTheNewOneStartsInATerminal) {
+    // A terminal that runs the program in place, and a server that is a shell script with a child.
+    const std::string terminal = dir / "passthrough";
+    MakeExecutable(terminal, "#!/bin/sh\npwd > '" + dir / "terminal.cwd" + "'\nprintf '%s\\n' \"$@\" > '" +
+                                 dir / "terminal.args" + "'\nexec \"$2\"\n");
+    fs::remove(server);
+    MakeExecutable(server, "#!/bin/sh\nsleep 60 &\necho $$ $! > '" + dir / "pids" + "'\nwait\n");
+    platform::PosixProcesses own{{terminal, ""}};
+    ShellControl ownShell{own, runner, [] { return std::string(); }};
 
-    shell.ShellBat("pol", Folder());
-
-    const int status = Reap(running);
-    ASSERT_NE(status, -1) << "the running copy was not asked to close";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    ownShell.ShellBat("pol", Folder());
     EXPECT_EQ(AwaitFile(dir / "terminal.args"), "-e\n" + server + "\n");
     EXPECT_EQ(AwaitFile(dir / "terminal.cwd"), dir.path().string() + "\n");
-    EXPECT_TRUE(errors.empty());
+    const std::string first = AwaitFile(dir / "pids");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(own.StillRunning(server));
+    fs::remove(dir / "pids");
+
+    ownShell.ShellBat("pol", Folder());
+    const std::string second = AwaitFile(dir / "pids");
+    EXPECT_FALSE(second.empty()) << "the new copy did not start";
+    // Both the script and its child are gone.
+    const auto gone = [](const std::string& pid) {
+        for (int i = 0; i < 500; ++i) {
+            const std::string stat = ReadBytes("/proc/" + pid + "/stat");
+            if (stat.empty() || stat.find(") Z ") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    const std::size_t blank = first.find(' ');
+    EXPECT_TRUE(gone(first.substr(0, blank))) << "the first copy was not closed";
+    EXPECT_TRUE(gone(first.substr(blank + 1, first.size() - blank - 2))) << "its child was not closed";
+    EXPECT_EQ(own.AskToClose(server), 1);
+    const std::size_t blank2 = second.find(' ');
+    EXPECT_TRUE(gone(second.substr(blank2 + 1, second.size() - blank2 - 2)));
 }
 
-TEST_F(PosixProcessesTest, OnlyThisUsersCopiesOfThatFileAreAsked) {
-    if (getuid() != 0) GTEST_SKIP() << "needs root to start a process as another user";
-    // The same file run by another user, and another file of this user.
-    const pid_t foreign =
-        StartChild({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", server, "60"});
-    const pid_t other = StartChild({"/bin/sleep", "60"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    int status = 0;
-    if (waitpid(foreign, &status, WNOHANG) == foreign)
-        GTEST_SKIP() << "setpriv cannot run the fake server here";
+TEST_F(PosixProcessesTest, ACopyThatIgnoresTheRequestIsStillRunning) {
+    const std::string terminal = dir / "passthrough";
+    MakeExecutable(terminal, "#!/bin/sh\nexec \"$2\"\n");
+    fs::remove(server);
+    MakeExecutable(server,
+                   "#!/bin/sh\ntrap '' TERM\necho $$ > '" + dir / "pids" + "'\nwhile :; do sleep 1; done\n");
+    platform::PosixProcesses own{{terminal, ""}};
+    EXPECT_EQ(own.Start("pol", Folder()), "");
+    const std::string pid = AwaitFile(dir / "pids");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_EQ(own.AskToClose(server), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(own.StillRunning(server));
+    EXPECT_FALSE(own.StillRunning(dir / "other"));
+    kill(-std::stoi(pid), SIGKILL);
+    for (int i = 0; i < 500 && own.StillRunning(server); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(own.StillRunning(server));
+}
 
+TEST_F(PosixProcessesTest, ACopyStartedElsewhereIsNeverAskedEvenThroughALink) {
+    // Another shard runs the same executable; the setting reaches it through a link.
+    fs::create_directory_symlink(dir.path(), dir / "link");
+    const pid_t foreign = StartChild({server, "60"});
+    const pid_t other = StartChild({"/bin/sleep", "60"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    shell.ShellBat("pol", dir / "link/");
+    EXPECT_EQ(AwaitFile(dir / "terminal.args"), "-e\n" + dir / "link/pol" + "\n");
     EXPECT_EQ(processes.AskToClose(server), 0);
 
-    EXPECT_EQ(waitpid(foreign, &status, WNOHANG), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int status = 0;
+    EXPECT_EQ(waitpid(foreign, &status, WNOHANG), 0) << "a copy started elsewhere was signalled";
     EXPECT_EQ(waitpid(other, &status, WNOHANG), 0);
     kill(foreign, SIGKILL);
     kill(other, SIGKILL);
     Reap(foreign);
     Reap(other);
+}
+
+TEST_F(PosixProcessesTest, ATerminalInstalledAfterTheStartIsUsed) {
+    const std::string bin = dir / "bin";
+    fs::create_directory(bin);
+    const char* oldPath = std::getenv("PATH");
+    const std::string saved = oldPath ? oldPath : "";
+    setenv("PATH", bin.c_str(), 1);
+    unsetenv("TERMINAL");
+    platform::PosixProcesses system;
+    EXPECT_NE(system.Start("pol", Folder()).find("no terminal"), std::string::npos);
+    fs::copy_file(Recorder(dir, "terminal"), bin + "/xterm");
+    fs::permissions(bin + "/xterm", fs::perms::owner_all);
+    EXPECT_EQ(system.Start("pol", Folder()), "");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(AwaitFile(dir / "terminal.args"), "-e\n" + server + "\n");
+}
+
+TEST(ChooseWine, WineThenWine64ThenDebiansOwnFolder) {
+    const std::vector<std::pair<std::set<std::string>, std::string>> cases = {
+        {{"wine", "wine64"}, "/bin/wine"},
+        {{"wine64", "/usr/lib/wine/wine"}, "/bin/wine64"},
+        {{"/usr/lib/wine/wine64"}, "/usr/lib/wine/wine64"},
+        {{"/usr/lib/wine/wine", "/usr/lib/wine/wine64"}, "/usr/lib/wine/wine"},
+        {{}, ""},
+    };
+    for (const auto& [installed, chosen] : cases) {
+        auto find = [&](const std::string& name) {
+            return installed.count(name) ? (name[0] == '/' ? name : "/bin/" + name) : "";
+        };
+        EXPECT_EQ(platform::ChooseWine(find), chosen);
+    }
 }
 
 TEST_F(PosixProcessesTest, AMissingFileGivesOneMessageAndStartsNothing) {

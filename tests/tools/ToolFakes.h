@@ -5,6 +5,7 @@
 #include "tools/ShellControl.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,11 @@ public:
     explicit RecordingProcesses(std::vector<std::string>& log) : log_(log) {}
     int AskToClose(const std::string& title) override {
         log_.push_back("close " + title);
-        return 0;
+        return int(stillRunning.count(title));
+    }
+    bool StillRunning(const std::string& title) override {
+        log_.push_back("running? " + title);
+        return stillRunning.count(title) > 0;
     }
     std::string Start(const std::string& file, const std::string& folder) override {
         log_.push_back("start " + folder + "|" + file);
@@ -25,6 +30,8 @@ public:
     }
     // Full paths that fail to start, with the reason.
     std::map<std::string, std::string> failures;
+    // Titles whose copy stays after being asked to close.
+    std::set<std::string> stillRunning;
 
 private:
     std::vector<std::string>& log_;

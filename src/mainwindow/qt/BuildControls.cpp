@@ -111,6 +111,10 @@ BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) 
         }));
     connections_.push_back(
         shell_->OnCompileEnd.Connect([this](std::int32_t& errors) { OnCompileEnd(errors); }));
+    connections_.push_back(shell_->OnStillRunning.Connect([this](std::string& notice) {
+        form_.StatusPanels()->Panel(1)->setText(
+            QString::fromLocal8Bit(notice.data(), qsizetype(notice.size())));
+    }));
 
     // The context menu: a move with the right button alone held, or a plain right
     // click's release; the box's own menu stays off.

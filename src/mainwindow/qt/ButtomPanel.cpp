@@ -36,7 +36,9 @@ constexpr ButtomDesign Buttoms[ButtomPanel::ButtomCount] = {
     {1, 720, 240, "Cut", "s_Key7", "edit-cut"},
     {1, 1320, 240, "Paste", "s_Key8", "edit-paste"},
     {2, 120, 240, "Compile", "s_Key13", "system-run"},
-    {2, 720, 240, "Run Server", "s_Key14", "network-server"},
+    // The menus show one picture for the server and the client; the toolbar
+    // tells its two buttons apart with a picture of its own.
+    {2, 720, 240, "Run Server", "server", "network-server"},
     {2, 1320, 240, "Open Client", "s_Key14", "applications-games"},
     {3, 120, 240, "Configuration", "s_Key15", "preferences-system"},
 };

@@ -29,7 +29,8 @@ public:
     // Raised with the clicked button's index; the control does nothing else.
     Event<std::int16_t> OnClick;
 
-    // The menu-skin key of each button's picture ("s_Key1" ...).
+    // The menu-skin key of each button's picture ("s_Key1" ...); "server" for
+    // Run Server, a picture the toolbar alone has.
     static const char* PictureKey(int index);
 
 private:

@@ -1,5 +1,5 @@
-// Processes on POSIX systems: /proc for running copies, a detached double fork for starting, the terminal and
-// wine as the console and the shell a Windows program would have had.
+// Processes on POSIX systems: each start the leader of a group of its own and kept, SIGTERM to that group for
+// a running copy, the terminal and wine as the console and the shell a Windows program would have had.
 #include "platform/posix/PosixProcesses.h"
 
 #include <dirent.h>
@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -36,68 +35,59 @@ bool EndsWithExe(std::string_view file) {
     return true;
 }
 
-std::string Canonical(const std::string& path) {
-    char buffer[PATH_MAX];
-    if (realpath(path.c_str(), buffer)) return buffer;
-    return path;
-}
-
 std::string Reason(int error) {
     return std::strerror(error);
 }
 
-// Starts argv[0] (a full path) in `folder`, in a session of its own, and leaves
-// it to run: the middle child exits at once and is reaped here, so the program
-// is nobody's zombie. The exec's failure comes back through a close-on-exec pipe.
-std::string SpawnDetached(const std::vector<std::string>& args, const std::string& folder) {
+// Starts argv[0] (a full path) in `folder` as the leader of a session and a
+// process group of its own, and returns its process id, or -1 with `error` set.
+// The exec's failure comes back through a close-on-exec pipe.
+pid_t SpawnLeader(const std::vector<std::string>& args, const std::string& folder, std::string& error) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return Reason(errno);
-    const pid_t middle = fork();
-    if (middle < 0) {
-        const int error = errno;
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        error = Reason(errno);
+        return -1;
+    }
+    const pid_t program = fork();
+    if (program < 0) {
+        error = Reason(errno);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        return Reason(error);
+        return -1;
     }
-    if (middle == 0) {
+    if (program == 0) {
         // Only async-signal-safe calls from here on.
         close(pipeEnds[0]);
         setsid();
-        const pid_t program = fork();
-        if (program < 0) {
-            const int error = errno;
-            (void)!write(pipeEnds[1], &error, sizeof error);
-            _exit(1);
+        int code = 0;
+        if (chdir(folder.c_str()) != 0)
+            code = errno;
+        else {
+            execv(argv[0], argv.data());
+            code = errno;
         }
-        if (program == 0) {
-            int error = 0;
-            if (chdir(folder.c_str()) != 0)
-                error = errno;
-            else {
-                execv(argv[0], argv.data());
-                error = errno;
-            }
-            (void)!write(pipeEnds[1], &error, sizeof error);
-            _exit(127);
-        }
-        _exit(0);
+        (void)!write(pipeEnds[1], &code, sizeof code);
+        _exit(127);
     }
     close(pipeEnds[1]);
-    int status = 0;
-    while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-    }
-    int error = 0;
+    int code = 0;
     ssize_t got;
-    while ((got = read(pipeEnds[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    while ((got = read(pipeEnds[0], &code, sizeof code)) < 0 && errno == EINTR) {
     }
     close(pipeEnds[0]);
-    if (got == static_cast<ssize_t>(sizeof error)) return Reason(error);
-    return "";
+    if (got == static_cast<ssize_t>(sizeof code)) {
+        int status = 0;
+        while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+        }
+        error = Reason(code);
+        return -1;
+    }
+    return program;
 }
 
 } // namespace
@@ -128,33 +118,44 @@ std::string ChooseTerminal(const std::function<std::string(const std::string&)>&
     return find("xterm");
 }
 
-PosixProcesses::PosixProcesses()
-    : helpers_{ChooseTerminal(FindOnPath, std::getenv("TERMINAL")), FindOnPath("wine")} {}
+std::string ChooseWine(const std::function<std::string(const std::string&)>& find) {
+    // Debian's wine64 package alone puts its programs outside the PATH.
+    for (const char* name : {"wine", "wine64", "/usr/lib/wine/wine", "/usr/lib/wine/wine64"})
+        if (std::string found = find(name); !found.empty()) return found;
+    return "";
+}
+
+PosixProcesses::Helpers PosixProcesses::CurrentHelpers() const {
+    if (fixed_) return *fixed_;
+    // Looked up at each start: a terminal or wine installed meanwhile is used at once.
+    return {ChooseTerminal(FindOnPath, std::getenv("TERMINAL")), ChooseWine(FindOnPath)};
+}
+
+void PosixProcesses::Forget() {
+    // A copy runs while the program started (the terminal, wine) runs; until it is
+    // reaped here its number, and so its group's, cannot be anyone else's.
+    for (auto it = started_.begin(); it != started_.end();) {
+        int status = 0;
+        if (waitpid(it->group, &status, WNOHANG) == it->group)
+            it = started_.erase(it);
+        else
+            ++it;
+    }
+}
 
 int PosixProcesses::AskToClose(const std::string& title) {
-    if (title.empty()) return 0;
-    const std::string wanted = Canonical(title);
-    DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    const uid_t me = getuid();
-    const pid_t self = getpid();
+    Forget();
     int asked = 0;
-    while (const dirent* entry = readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0' || pid == self) continue;
-        const std::string folder = std::string("/proc/") + entry->d_name;
-        struct stat st {};
-        if (stat(folder.c_str(), &st) != 0 || st.st_uid != me) continue;
-        char exe[PATH_MAX];
-        const ssize_t n = readlink((folder + "/exe").c_str(), exe, sizeof exe - 1);
-        if (n <= 0) continue;
-        // A replaced executable reads "PATH (deleted)" and so is not this file.
-        if (std::string_view(exe, std::size_t(n)) != wanted) continue;
-        if (kill(pid_t(pid), SIGTERM) == 0) ++asked;
-    }
-    closedir(proc);
+    for (const Started& started : started_)
+        if (started.path == title && kill(-started.group, SIGTERM) == 0) ++asked;
     return asked;
+}
+
+bool PosixProcesses::StillRunning(const std::string& title) {
+    Forget();
+    for (const Started& started : started_)
+        if (started.path == title) return true;
+    return false;
 }
 
 std::string PosixProcesses::Start(const std::string& file, const std::string& folder) {
@@ -167,19 +168,27 @@ std::string PosixProcesses::Start(const std::string& file, const std::string& fo
     if (stat(full.c_str(), &st) != 0) return failure(Reason(errno));
     if (!S_ISREG(st.st_mode)) return failure("it is not a file");
     std::vector<std::string> args;
+    const Helpers helpers = CurrentHelpers();
     if (EndsWithExe(file)) {
         // The game client is a Windows program.
-        if (helpers_.wine.empty()) return failure("wine is not installed, and it is a Windows program");
-        args = {helpers_.wine, full};
+        if (helpers.wine.empty())
+            return failure(
+                "wine is not installed (wine, wine64, /usr/lib/wine), and it is a Windows program");
+        args = {helpers.wine, full};
     } else {
         if (access(full.c_str(), X_OK) != 0) return failure(Reason(errno));
         // A console program shows its console in a terminal window, as on Windows.
-        if (helpers_.terminal.empty())
+        if (helpers.terminal.empty())
             return failure("no terminal emulator (x-terminal-emulator, $TERMINAL, xterm)");
-        args = {helpers_.terminal, "-e", full};
+        args = {helpers.terminal, "-e", full};
     }
-    const std::string error = SpawnDetached(args, folder.empty() ? "." : folder);
-    return error.empty() ? "" : failure(error);
+    Forget();
+    std::string error;
+    const pid_t group = SpawnLeader(args, folder.empty() ? "." : folder, error);
+    if (group < 0) return failure(error);
+    // Kept by the path it was started as, never by what that path leads to.
+    started_.push_back({full, group});
+    return "";
 }
 
 std::unique_ptr<Processes> SystemProcesses() {

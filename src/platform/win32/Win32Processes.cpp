@@ -26,6 +26,10 @@ public:
         return 1;
     }
 
+    bool StillRunning(const std::string& title) override {
+        return FindWindowA(nullptr, title.c_str()) != nullptr;
+    }
+
     std::string Start(const std::string& file, const std::string& folder) override {
         return ShellStart(file, folder);
     }

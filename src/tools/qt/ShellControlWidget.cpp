@@ -62,6 +62,13 @@ ShellControlWidget::ShellControlWidget(std::function<std::string()> batchPath,
     runError_ = shell_.OnRunError.Connect([this](std::string& reason) {
         if (ShowRunError) ShowRunError(reason);
     });
+    askedToClose_ = shell_.OnAskedToClose.Connect([this](std::string& title) {
+        QTimer::singleShot(closeWaitMs_, this, [this, title] {
+            if (!processes_->StillRunning(title)) return;
+            std::string notice = title + " was asked to close but is still running.";
+            OnStillRunning.Raise(notice);
+        });
+    });
     // A compile that wrote nothing changes nothing else either: a run still
     // going goes on, and the panel keeps its text, with the reason after it.
     compileError_ = shell_.OnCompileError.Connect([this](std::string& reason) {

@@ -59,6 +59,11 @@ public:
     // A message line was clicked: its file (absolute, the run's folder put before
     // a relative one), line and column.
     Event<std::string, std::int32_t, std::int32_t> OnMessageClick;
+    // A running copy asked to close is still there a few seconds later: the
+    // sentence to show.
+    Event<std::string> OnStillRunning;
+    // How long a running copy has to close before OnStillRunning; 3 s.
+    void SetCloseWait(int ms) { closeWaitMs_ = ms; }
     // A run ended, with the number of error messages it printed.
     Event<std::int32_t> OnCompileEnd;
 
@@ -91,7 +96,8 @@ private:
     std::vector<CompilerMessage> messages_;
     std::int32_t errors_ = 0;
     std::size_t shownLines_ = 0;
-    Connection runError_, compileError_;
+    int closeWaitMs_ = 3000;
+    Connection runError_, compileError_, askedToClose_;
 };
 
 } // namespace qm

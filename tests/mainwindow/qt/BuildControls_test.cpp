@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,11 +141,23 @@ TEST_F(BuildControlsTest, ToolbarButtonsRepeatTheMenuCommands) {
                           "Paste", "Compile", "Run Server", "Open Client", "Configuration"};
     for (int i = 0; i < ButtomPanel::ButtomCount; ++i) {
         EXPECT_EQ(bar->Buttom(i)->toolTip().toStdString(), tips[i]) << i;
-        // The menu skin's picture of the same key.
+        // The menu skin's picture of the same key; Run Server has one of its own.
         const QIcon skin = form->Images().Image(ButtomPanel::PictureKey(i));
+        if (i == 7) {
+            EXPECT_TRUE(skin.isNull());
+            continue;
+        }
         ASSERT_FALSE(skin.isNull()) << i;
         EXPECT_EQ(bar->Buttom(i)->icon().cacheKey(), skin.cacheKey()) << i;
     }
+    // Every button shows a picture, and no two the same.
+    std::set<QByteArray> pictures;
+    for (int i = 0; i < ButtomPanel::ButtomCount; ++i) {
+        const QImage image = bar->Buttom(i)->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull()) << i;
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), std::size_t(ButtomPanel::ButtomCount));
     // Ten buttons in four frames at their design places: 495 x 375 twips, frames 735 high.
     EXPECT_EQ(bar->Frame(3)->geometry(), QRect(384, 0, 49, 49));
     EXPECT_EQ(bar->Buttom(8)->geometry(), QRect(88, 16, 33, 25));

@@ -47,8 +47,9 @@ protected:
 
     test::TempDir dir;
     std::vector<std::string> log;
+    test::RecordingProcesses* processes = new test::RecordingProcesses(log);
     ShellControlWidget panel{[this] { return dir / "Compile.bat"; },
-                             std::make_unique<test::RecordingProcesses>(log)};
+                             std::unique_ptr<test::RecordingProcesses>(processes)};
     std::vector<std::int32_t> ends;
     Connection end = panel.OnCompileEnd.Connect([this](std::int32_t& errors) { ends.push_back(errors); });
 };
@@ -217,6 +218,19 @@ TEST_F(ShellControlWidgetTest, MessagesWithoutAPlaceAreCountedAndGoToTheirFile) 
     ASSERT_EQ(panel.Messages().size(), 1u);
     EXPECT_EQ(panel.Messages()[0].path, "/srv/s/good.src");
     EXPECT_EQ(panel.Messages()[0].line, 1);
+}
+
+TEST_F(ShellControlWidgetTest, ACopyStillThereAFewSecondsAfterTheRequestIsNoticed) {
+    std::vector<std::string> notices;
+    Connection c = panel.OnStillRunning.Connect([&](std::string& n) { notices.push_back(n); });
+    panel.SetCloseWait(50);
+    processes->stillRunning = {"/srv/pol/pol"};
+    panel.Shell().ShellBat("pol", "/srv/pol/");
+    panel.Shell().ShellBat("pol", "/srv/other/");
+    QTest::qWait(300);
+    EXPECT_EQ(notices, std::vector<std::string>{"/srv/pol/pol was asked to close but is still running."});
+    EXPECT_EQ(std::count(log.begin(), log.end(), "running? /srv/pol/pol"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "running? /srv/other/pol"), 0);
 }
 
 } // namespace
