@@ -4,9 +4,12 @@
 #include "base/Cp1252.h"
 #include "base/Twips.h"
 #include "editor/POLSyntax.h"
+#include "mainwindow/SearchMemory.h"
 #include "mainwindow/qt/DesignFont.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -58,15 +61,24 @@ std::optional<std::string> EditorBytes(const QString& text) {
     return bytes;
 }
 
+QString TextOfBytes(std::string_view bytes) {
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (const char byte : bytes)
+        text += QChar(char16_t(Cp1252ToUnicode(static_cast<unsigned char>(byte))));
+    return text;
+}
+
 } // namespace
 
-FindReplace::FindReplace(POLSyntax& editor, QWidget& owner)
-    : QWidget(nullptr), editor_(editor), owner_(owner) {
+FindReplace::FindReplace(POLSyntax& editor, QWidget& owner, SearchMemory& memory)
+    : QWidget(nullptr), editor_(editor), owner_(owner), memory_(memory) {
     setObjectName(QStringLiteral("FindReplace"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString());
-    setFixedSize(Px(6990), Px(930));
+    // The designed window, and below it a row for the search's options and Replace All.
+    setFixedSize(Px(6990), Px(1290));
     const QFont bold = DesignFont("MS Sans Serif", 8.25, true);
     const QFont plain = DesignFont("MS Sans Serif", 8.25, false);
     setFont(plain);
@@ -98,9 +110,17 @@ FindReplace::FindReplace(POLSyntax& editor, QWidget& owner)
     Label3 = new QLabel(QStringLiteral("Find What?"), rows);
     Label3->setObjectName(QStringLiteral("Label3"));
     Put(Label3, 120, 0, 975, 255);
+    TextToFindList = new QComboBox(rows);
+    TextToFindList->setObjectName(QStringLiteral("TextToFindList"));
+    TextToFindList->setEditable(true);
+    TextToFindList->setInsertPolicy(QComboBox::NoInsert);
     TextToFind = new QLineEdit(rows);
     TextToFind->setObjectName(QStringLiteral("TextToFind"));
-    Put(TextToFind, 1200, 0, 2175, 285);
+    TextToFindList->setLineEdit(TextToFind);
+    // Completing from the list would add to what is typed: a search for "foo"
+    // would become one for an earlier "foobar".
+    TextToFindList->setCompleter(nullptr);
+    Put(TextToFindList, 1200, 0, 2175, 285);
     Find = new QPushButton(QStringLiteral("Find"), rows);
     Find->setObjectName(QStringLiteral("Find"));
     Put(Find, 3600, 0, 1335, 255);
@@ -114,22 +134,50 @@ FindReplace::FindReplace(POLSyntax& editor, QWidget& owner)
     Replace->setObjectName(QStringLiteral("Replace"));
     Put(Replace, 3600, 240, 1335, 315);
 
-    // The text boxes first, then the direction, then the buttons: Tab in the
-    // search text must not land on a button, where typing on would be lost.
-    setTabOrder(TextToFind, TextToReplace);
-    setTabOrder(TextToReplace, Option1);
+    MatchCase = new QCheckBox(QStringLiteral("Match case"), this);
+    MatchCase->setObjectName(QStringLiteral("MatchCase"));
+    Put(MatchCase, 240, 900, 1455, 255);
+    WholeWord = new QCheckBox(QStringLiteral("Whole word"), this);
+    WholeWord->setObjectName(QStringLiteral("WholeWord"));
+    Put(WholeWord, 1800, 900, 1455, 255);
+    ReplaceAll = new QPushButton(QStringLiteral("Replace All"), this);
+    ReplaceAll->setObjectName(QStringLiteral("ReplaceAll"));
+    // Under Replace.
+    Put(ReplaceAll, 1440 + 120 + 3600, 900, 1335, 315);
+    MatchCase->setChecked(memory_.options.matchCase);
+    WholeWord->setChecked(memory_.options.wholeWord);
+    connect(MatchCase, &QCheckBox::toggled, this, [this](bool on) {
+        memory_.options.matchCase = on;
+        if (MemoryChanged) MemoryChanged();
+    });
+    connect(WholeWord, &QCheckBox::toggled, this, [this](bool on) {
+        memory_.options.wholeWord = on;
+        if (MemoryChanged) MemoryChanged();
+    });
+
+    // The text boxes first, then the options and the direction, then the
+    // buttons: Tab in the search text must not land on a button, where typing
+    // on would be lost.
+    setTabOrder(TextToFindList, TextToReplace);
+    setTabOrder(TextToReplace, MatchCase);
+    setTabOrder(MatchCase, WholeWord);
+    setTabOrder(WholeWord, Option1);
     setTabOrder(Option1, Option2);
     setTabOrder(Option2, Find);
     setTabOrder(Find, Replace);
+    setTabOrder(Replace, ReplaceAll);
 
     FitCaption(Label3);
     FitCaption(Label2);
 
     connect(Find, &QPushButton::clicked, this, [this] { FindClick(); });
     connect(Replace, &QPushButton::clicked, this, [this] { ReplaceClick(); });
-    // Enter in the search text is a press of Find.
-    connect(TextToFind, &QLineEdit::returnPressed, this, [this] { FindClick(); });
-    connect(TextToReplace, &QLineEdit::returnPressed, this, [this] { ReplaceClick(); });
+    connect(ReplaceAll, &QPushButton::clicked, this, [this] { ReplaceAllClick(); });
+    // Enter in the search text is a press of Find, in the replacement one of
+    // Replace. Taken before the boxes see it: the search text's list would hand
+    // the key to its edit line a second time.
+    TextToFind->installEventFilter(this);
+    TextToReplace->installEventFilter(this);
 }
 
 void FindReplace::Load() {
@@ -137,8 +185,28 @@ void FindReplace::Load() {
     TextToReplace->clear();
     Option2->setChecked(true);
     for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(TextToReplace),
-                       static_cast<QWidget*>(Replace)})
+                       static_cast<QWidget*>(Replace), static_cast<QWidget*>(ReplaceAll)})
         w->setVisible(false);
+    FillHistory();
+}
+
+void FindReplace::FillHistory() {
+    const QString typed = TextToFind->text();
+    TextToFindList->clear();
+    for (const std::string& text : memory_.History())
+        TextToFindList->addItem(TextOfBytes(text));
+    // Filling the list put its first entry in the box.
+    TextToFind->setText(typed);
+}
+
+void FindReplace::Remember(const std::string& text) {
+    if (!memory_.Remember(TrimSpaces(text))) return;
+    FillHistory();
+    if (MemoryChanged) MemoryChanged();
+}
+
+void FindReplace::Say(const std::string& message) {
+    if (ShowStatus) ShowStatus(QString::fromStdString(message));
 }
 
 void FindReplace::ShowWindow() {
@@ -150,6 +218,11 @@ void FindReplace::ShowWindow() {
     winId();
     if (QWindow* ownerWindow = owner_.window()->windowHandle())
         windowHandle()->setTransientParent(ownerWindow);
+    // The keys may have searched since the window was last shown.
+    FillHistory();
+    // It opens on the selected line's text or the word at the caret, ready to be typed over.
+    if (const std::string seed = SearchSeed(editor_); !seed.empty()) TextToFind->setText(TextOfBytes(seed));
+    TextToFind->selectAll();
     show();
     raise();
     activateWindow();
@@ -164,27 +237,55 @@ void FindReplace::ShowFind() {
 void FindReplace::ShowReplace() {
     ShowWindow();
     Replace->setVisible(true);
+    ReplaceAll->setVisible(true);
     TextToReplace->setVisible(true);
     Label2->setVisible(true);
 }
 
 void FindReplace::FindClick() {
     const std::optional<std::string> find = EditorBytes(TextToFind->text());
-    if (!find) return;
-    editor_.FindText(*find, Option2->isChecked(), "");
+    if (!find) return Say("Not found");
+    const bool down = Option2->isChecked();
+    const POLSyntax::FindReport report = editor_.FindText(*find, down, "", memory_.options);
+    Remember(*find);
+    Say(SearchMessage(report, down));
 }
 
 void FindReplace::ReplaceClick() {
     const std::optional<std::string> find = EditorBytes(TextToFind->text());
     const std::optional<std::string> replace = EditorBytes(TextToReplace->text());
-    if (!find || !replace) return;
-    editor_.FindText(*find, Option2->isChecked(), *replace);
+    if (!find || !replace) return Say("Not found");
+    const bool down = Option2->isChecked();
+    const POLSyntax::FindReport report = editor_.FindText(*find, down, *replace, memory_.options);
+    Remember(*find);
+    Say(SearchMessage(report, down));
+}
+
+void FindReplace::ReplaceAllClick() {
+    const std::optional<std::string> find = EditorBytes(TextToFind->text());
+    const std::optional<std::string> replace = EditorBytes(TextToReplace->text());
+    if (!find || !replace) return Say(ReplacedMessage(0));
+    const std::int32_t count = editor_.ReplaceAll(*find, *replace, memory_.options);
+    Remember(*find);
+    Say(ReplacedMessage(count));
 }
 
 void FindReplace::closeEvent(QCloseEvent* event) {
     owner_.setEnabled(true);
     owner_.activateWindow();
     event->accept();
+}
+
+bool FindReplace::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == TextToFind) FindClick();
+            if (watched == TextToReplace) ReplaceClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindReplace::keyPressEvent(QKeyEvent* event) {

@@ -144,7 +144,12 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
 FormMain::FormMain(QWidget* parent) : FormMain(DocumentUi{}, parent) {}
 
 FormMain::FormMain(DocumentUi ui, QWidget* parent)
-    : QMainWindow(parent), findReplace_([this] { return new FindReplace(editor_->syntax(), *this); }),
+    : QMainWindow(parent), findReplace_([this] {
+          auto* dialog = new FindReplace(editor_->syntax(), *this, search_);
+          dialog->ShowStatus = [this](const QString& message) { statusBar_->Panel(1)->setText(message); };
+          dialog->MemoryChanged = [this] { SaveSearch(); };
+          return dialog;
+      }),
       help_([this] { return new Help(this); }) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QString::fromLatin1(DocumentCommands::ProductCaption));
@@ -243,6 +248,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     PlaceChildren();
     LoadRecentFiles();
     LoadColouring();
+    LoadSearch();
     recentSave_.setSingleShot(true);
     recentSave_.setInterval(1000);
     connect(&recentSave_, &QTimer::timeout, this, [this] { RunGuarded([this] { SaveRecentFiles(); }); });
@@ -301,6 +307,11 @@ void FormMain::BuildMenus() {
     mnuSearchReplace = AddItem(mnuSearch, "mnuSearchReplace", "Replace", QKeySequence(Qt::CTRL | Qt::Key_R));
     mnuSearchGoToLine =
         AddItem(mnuSearch, "mnuSearchGoToLine", "Go to Line...", QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuSearchFindNext = AddItem(mnuSearch, "mnuSearchFindNext", "Find Next", QKeySequence(Qt::Key_F3));
+    mnuSearchFindPrevious =
+        AddItem(mnuSearch, "mnuSearchFindPrevious", "Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    mnuSearchFindWord =
+        AddItem(mnuSearch, "mnuSearchFindWord", "Find Word at Caret", QKeySequence(Qt::CTRL | Qt::Key_F3));
 
     mnuProyect = AddMenu(bar, "mnuProyect", "&Proyect");
     mnuProyectCompile = AddSubMenu(mnuProyect, "mnuProyectCompile", "Compile");
@@ -377,6 +388,15 @@ void FormMain::ConnectMenus() {
                         compiler ? QStringLiteral("compiler") : QStringLiteral("classic"));
         SayIniFailure(stored.sync());
     });
+    searchCommands_ = std::make_unique<SearchCommands>(editor_->syntax(), search_);
+    searchCommands_->Say = [this](const std::string& message) {
+        statusBar_->Panel(1)->setText(QString::fromStdString(message));
+    };
+    searchCommands_->MemoryChanged = [this] { SaveSearch(); };
+    searchCommands_->OpenFind = [this] { mnuSearchFind->trigger(); };
+    connect(mnuSearchFindNext, &QAction::triggered, this, [this] { searchCommands_->FindNext(); });
+    connect(mnuSearchFindPrevious, &QAction::triggered, this, [this] { searchCommands_->FindPrevious(); });
+    connect(mnuSearchFindWord, &QAction::triggered, this, [this] { searchCommands_->FindWord(); });
     // Undo and redo are the script box's own.
     connect(mnuEditUndo, &QAction::triggered, this, [this] {
         if (documents_->HasDocument()) editor_->RTB().Undo();
@@ -466,6 +486,30 @@ void FormMain::LoadColouring() {
     mnuOptionsCompilerColouring->setChecked(compiler);
     editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler
                                             : POLSyntax::ColouringMode::Classic);
+}
+
+void FormMain::LoadSearch() {
+    const IniSettings settings(settingsPath_);
+    search_.options.matchCase = settings.value(QStringLiteral("MatchCase"), true).toBool();
+    search_.options.wholeWord = settings.value(QStringLiteral("WholeWord"), false).toBool();
+    std::vector<std::string> texts;
+    // Bytes, as the script holds them.
+    for (const QVariant& text : settings.value(QStringLiteral("FindHistory")).toList())
+        texts.push_back(text.toByteArray().toStdString());
+    search_.SetHistory(texts);
+}
+
+void FormMain::SaveSearch() {
+    IniSettings settings(settingsPath_);
+    settings.setValue(QStringLiteral("MatchCase"), search_.options.matchCase);
+    settings.setValue(QStringLiteral("WholeWord"), search_.options.wholeWord);
+    QVariantList texts;
+    for (const std::string& text : search_.History())
+        texts.push_back(QByteArray::fromStdString(text));
+    settings.setValue(QStringLiteral("FindHistory"), texts);
+    // A search must not fail for a settings file that cannot be written.
+    if (const std::string error = settings.sync(); !error.empty())
+        statusBar_->Panel(1)->setText(QString::fromStdString(error));
 }
 
 void FormMain::SaveRecentFiles() {
@@ -650,6 +694,7 @@ void FormMain::UseSettings(const SettingsUi& ui) {
         settingsPath_ = ui.folder + platform::PathSeparator + "Quillmark.ini";
         LoadRecentFiles();
         LoadColouring();
+        LoadSearch();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "base/Event.h"
 #include "base/GuardedSteps.h"
 #include "mainwindow/RecentFiles.h"
+#include "mainwindow/SearchCommands.h"
+#include "mainwindow/SearchMemory.h"
 #include "mainwindow/qt/MenuSkin.h"
 #include "settings/qt/VbControls.h"
 
@@ -157,6 +159,11 @@ public:
     QAction* mnuSearchReplace = nullptr;
     // Go to Line and Open Include are additions to the designed menus.
     QAction* mnuSearchGoToLine = nullptr;
+    // F3, Shift+F3, Ctrl+F3 and Find in Files, after the designed items.
+    QAction* mnuSearchFindNext = nullptr;
+    QAction* mnuSearchFindPrevious = nullptr;
+    QAction* mnuSearchFindWord = nullptr;
+    QAction* mnuSearchFindInFiles = nullptr;
     QMenu* mnuProyect = nullptr;
     QMenu* mnuProyectCompile = nullptr;
     QAction* mnuCompileThis = nullptr;
@@ -214,6 +221,9 @@ private:
     // Options > Colouring as the compiler reads it, as the settings file keeps it.
     void LoadColouring();
     void SaveRecentFiles();
+    // Match case, Whole word and the last searches, as the settings file keeps them.
+    void LoadSearch();
+    void SaveSearch();
     // A save still waiting for its moment is made now (the window goes); never throws.
     void SaveWaitingRecentFiles() noexcept;
     void ListRecentFiles();
@@ -250,6 +260,9 @@ private:
     std::unique_ptr<MenuEvents> menuEvents_;
     std::unique_ptr<MenuEngine> menuEngine_;
     Connection menuHelp_;
+    // Before the dialog, which works on it.
+    SearchMemory search_;
+    std::unique_ptr<SearchCommands> searchCommands_;
     LazyWindow<FindReplace> findReplace_;
     LazyWindow<Help> help_;
     std::unique_ptr<SettingsSession> settings_;

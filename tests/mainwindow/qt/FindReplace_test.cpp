@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -31,7 +32,7 @@ namespace {
 
 class FindDialog : public ::testing::Test {
 protected:
-    FindDialog() : form(DocumentUi{&dialogs, nullptr}) {
+    FindDialog() : form(DocumentUi{&dialogs, nullptr, nullptr, IniPath()}) {
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         // Search works on a shown document; the name prompt is answered as cancelled.
@@ -55,6 +56,10 @@ protected:
     }
     static void Press(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+    std::string IniPath() const { return home.filePath(QStringLiteral("Quillmark.ini")).toStdString(); }
+
+    // The searches keep their options and texts in a settings file of the test's own.
+    QTemporaryDir home;
     test::ScriptedDialogs dialogs;
     FormMain form;
 };
@@ -153,6 +158,9 @@ TEST_F(FindDialog, ClosingDiscardsItSoTheNextStartsEmpty) {
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(form.FindReplaceDialog().Exists());
 
+    // Nothing selected and no word at the caret: the search text starts empty.
+    Editor().SetText("a foo b  c");
+    Editor().SetPosition(8);
     d = Open(form.mnuSearchFind);
     EXPECT_TRUE(d->TextToFind->text().isEmpty());
     EXPECT_TRUE(d->TextToReplace->text().isEmpty());
