@@ -48,6 +48,9 @@ public:
     // then raises KeyPressInList.
     void ListKeyPress(std::int16_t key);
 
+    // The list took the focus, whichever way: raises ListEntered.
+    void ListFocused() { ListEntered.Raise(); }
+
     // What the list holds, in the order it shows it.
     const std::vector<std::string>& Entries() const { return entries_; }
 

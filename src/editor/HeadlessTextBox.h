@@ -86,6 +86,11 @@ public:
     int Paints() const { return paints_; }
     bool HasFocus() const { return focused_; }
     bool ScrollBarShown() const { return scrollBarShown_; }
+    // The caret put at pos as a click or an arrow key puts it: SelChange raised.
+    void MoveCaret(std::int32_t pos) {
+        SetSelStart(pos);
+        SelChange.Raise();
+    }
     // Runs the queued scrolls: each sets nPos, clamped to nMin..nMax.
     void ProcessPosted();
 

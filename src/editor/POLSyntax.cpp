@@ -74,6 +74,7 @@ POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScrol
     boxKeyDown_ =
         rtb_.KeyDown.Connect([this](std::int16_t& code, std::int16_t& shift) { KeyDown(code, shift); });
     boxKeyUp_ = rtb_.KeyUp.Connect([this](std::int16_t& code, std::int16_t& shift) { KeyUp(code, shift); });
+    boxSelChange_ = rtb_.SelChange.Connect([this] { CaretMoved(); });
     vScroll_.Scroll = [this] { ScrollToBar(); };
     // While the user works the bar the tick must not move it back.
     vScroll_.GotFocus = [this] { timerScroll_.Stop(); };

@@ -164,6 +164,12 @@ public:
     std::int32_t CaretLine() const;
     std::int32_t CaretColumn() const;
     std::string CaretPositionText() const;
+    // Lines as the box counts them (CR LF pairs plus one): the one line model
+    // of the status bar, Go to Line and the compiler's message links.
+    std::int32_t LineCount() const { return rtb_.LineCount(); }
+    // The caret to 1-based `line` (0 and below the first, past the end the
+    // last) at 1-based `column` (past the line's end its end).
+    void GoToLine(std::int32_t line, std::int32_t column = 1);
 
 private:
     void OnChange();
@@ -174,6 +180,10 @@ private:
     void KeyDown(std::int16_t& KeyCode, std::int16_t& Shift);
     void KeyUp(std::int16_t& KeyCode, std::int16_t& Shift);
     void KeyPressInList(std::int16_t& Key);
+    // Into the word list: the caret kept for the way back, the box disabled.
+    void EnterList();
+    // The caret moved: popups shown for a word the caret has left go.
+    void CaretMoved();
     void SelectedWord(std::string& Word, std::int32_t& Start, std::int32_t& Length);
     // Back from the word list to the script box: enabled, the popup hidden,
     // the caret where the list keeps it, the focus in the box.
@@ -235,10 +245,18 @@ private:
     Connection boxKeyUp_;
     WordPopup* autoComplete_ = nullptr;
     ArgumentTip* completeFunction_ = nullptr;
+    Connection boxSelChange_;
+    Connection listEntered_;
     Connection listKeyPress_;
     Connection listSelectedWord_;
     // True from Down into the word list until the script box has the keys again.
     bool inList_ = false;
+    // Where the caret stood when the word list was last checked, and when the
+    // tip was shown (in front of its bracket): a caret elsewhere has left the
+    // word (or the call) they were shown for.
+    std::int32_t listCaret_ = -1;
+    std::int32_t tipCaret_ = -1;
+    std::int32_t tipLine_ = -1;
     // The character of the key last pressed was ")": its release hides the tip.
     bool closingBracketTyped_ = false;
 };

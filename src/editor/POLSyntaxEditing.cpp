@@ -116,6 +116,11 @@ std::int32_t POLSyntax::CaretColumn() const {
     return column + 1;
 }
 
+void POLSyntax::GoToLine(std::int32_t line, std::int32_t column) {
+    const std::int32_t start = rtb_.PositionOfLine(std::clamp(line, 1, rtb_.LineCount()) - 1);
+    SetPosition(std::min(start + std::max(0, column - 1), rtb_.LineEndOf(start)));
+}
+
 std::string POLSyntax::CaretPositionText() const {
     return "Ln " + std::to_string(CaretLine()) + ", Col " + std::to_string(CaretColumn());
 }

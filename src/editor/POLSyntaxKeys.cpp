@@ -18,6 +18,7 @@ constexpr std::int16_t CharOpenBracket = '(';
 constexpr std::int16_t CharCloseBracket = ')';
 constexpr std::int16_t VkTab = 9;
 constexpr std::int16_t VkEnter = 13;
+constexpr std::int16_t VkEscape = 27;
 constexpr std::int16_t VkSpace = 32;
 constexpr std::int16_t VkLeft = 37;
 constexpr std::int16_t VkDown = 40;
@@ -29,6 +30,7 @@ bool IsArrow(std::int16_t code) {
 } // namespace
 
 void POLSyntax::SetPopups(WordPopup* autoComplete, ArgumentTip* completeFunction) {
+    listEntered_.Disconnect();
     listKeyPress_.Disconnect();
     listSelectedWord_.Disconnect();
     autoComplete_ = autoComplete;
@@ -38,6 +40,7 @@ void POLSyntax::SetPopups(WordPopup* autoComplete, ArgumentTip* completeFunction
         autoComplete_->SetLeft(960);
         autoComplete_->SetTop(5280);
         autoComplete_->SetVisible(false);
+        listEntered_ = autoComplete_->ListEntered.Connect([this] { EnterList(); });
         listKeyPress_ =
             autoComplete_->KeyPressInList.Connect([this](std::int16_t& key) { KeyPressInList(key); });
         listSelectedWord_ = autoComplete_->SelectedWord.Connect(
@@ -61,6 +64,8 @@ void POLSyntax::KeyPress(std::int16_t& KeyAscii) {
         // The bracket is not in the text yet: the name checked ends at the caret.
         if (completeFunction_->CheckWord(rtb_, vocab_.FunctionList, vocab_.SyntaxList) == TipCheck::Found) {
             completeFunction_->SetVisible(true);
+            tipCaret_ = rtb_.SelStart();
+            tipLine_ = rtb_.LineIndexOf(tipCaret_);
             const auto at = completeFunction_->LoadPosition(rtb_);
             completeFunction_->SetLeft(at[0]);
             completeFunction_->SetTop(at[1]);
@@ -86,20 +91,46 @@ void POLSyntax::KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) {
         }
     }
     if (autoComplete_ && autoComplete_->Visible() && vocab_.AutoCompleteOn() && KeyCode == VkDown) {
+        EnterList();
         autoComplete_->ListSetFocus();
-        autoComplete_->SetCursorPosition(rtb_.SelStart());
-        inList_ = true;
-        // Disabled until the list is left, so nothing typed reaches the script meanwhile.
-        rtb_.SetEnabled(false);
     }
+    // Escape in the script puts the popups away, as in every editor; its
+    // release must not bring the list back.
+    if (KeyCode == VkEscape && rtb_.Enabled()) HidePopups();
+}
+
+void POLSyntax::EnterList() {
+    if (inList_ || !autoComplete_) return;
+    // By Down or by a click in the list: the way back needs the caret as it is now.
+    autoComplete_->SetCursorPosition(rtb_.SelStart());
+    inList_ = true;
+    // Disabled until the list is left, so nothing typed reaches the script meanwhile.
+    rtb_.SetEnabled(false);
+}
+
+void POLSyntax::CaretMoved() {
+    // The colouring moves the selection and puts it back; the list moves it on purpose.
+    if (!Ready || inList_) return;
+    const std::int32_t caret = rtb_.SelStart();
+    // Typing moves the caret as well; its release checks the word again.
+    if (autoComplete_ && autoComplete_->Visible() && (caret != listCaret_ || rtb_.SelLength() != 0))
+        autoComplete_->SetVisible(false);
+    // The tip stays while its arguments are typed, to the right of its bracket on its line.
+    if (completeFunction_ && completeFunction_->Visible() &&
+        (caret < tipCaret_ || rtb_.LineIndexOf(caret) != tipLine_))
+        completeFunction_->SetVisible(false);
 }
 
 void POLSyntax::KeyUp(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
-    if (autoComplete_ && vocab_.AutoCompleteOn() && !IsArrow(KeyCode) && KeyCode != VkSpace) {
+    // Escape, as Space, leaves the list as it is: the press of an Escape that
+    // put the list away sends its release here.
+    if (autoComplete_ && vocab_.AutoCompleteOn() && !IsArrow(KeyCode) && KeyCode != VkSpace &&
+        KeyCode != VkEscape) {
         const auto at = autoComplete_->LoadPosition(rtb_);
         autoComplete_->SetLeft(at[0]);
         autoComplete_->SetTop(at[1]);
         autoComplete_->SetVisible(autoComplete_->CheckWord(rtb_, vocab_.FunctionList));
+        listCaret_ = rtb_.SelStart();
     }
     // The release of the key that typed ")" hides the tip. That is Shift+9 on
     // the keyboards the program was made for, but Shift+9 types "(" on a US

@@ -156,6 +156,9 @@ public:
     Event<std::int16_t> KeyPress;
     // button, shift, x, y (twips, in the box's client area).
     Event<std::int16_t, std::int16_t, float, float> MouseMove;
+    // The caret or the selection moved: by the user's keys or mouse, by an
+    // edit, and (a box may) by code setting them.
+    Event<> SelChange;
 
 protected:
     void RaiseChange() {

@@ -33,6 +33,9 @@ public:
     virtual void SetLeft(std::int32_t twips) = 0;
     virtual void SetTop(std::int32_t twips) = 0;
 
+    // The list took the keyboard focus, by a key or a click: the editor keeps
+    // its caret and gives the list the keys.
+    Event<> ListEntered;
     // A character key reached the list: its character code.
     Event<std::int16_t> KeyPressInList;
     // Enter in the list: the chosen entry, where the typed word starts (0-based)

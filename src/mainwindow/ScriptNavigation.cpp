@@ -1,10 +1,9 @@
-// The caret's line found in the editor's CR LF text, and the include under it resolved and opened.
+// The caret's line as the editor's box counts lines, and the include under it resolved and opened.
 #include "mainwindow/ScriptNavigation.h"
 
 #include "documents/FileManagment.h"
 #include "documents/MultiTab.h"
 #include "editor/POLSyntax.h"
-#include "mainwindow/GoToLine.h"
 
 #include <algorithm>
 
@@ -17,29 +16,24 @@ ScriptNavigation::ScriptNavigation(POLSyntax& editor, FileManagment& store, Mult
       report_(std::move(report)) {}
 
 std::int32_t ScriptNavigation::CaretLine() const {
-    const std::string text = editor_.Text();
-    const auto caret = static_cast<std::size_t>(std::max(0, editor_.RTB().SelStart()));
-    return qm::LineCount(std::string_view(text).substr(0, std::min(caret, text.size())));
+    return editor_.CaretLine();
 }
 
 std::int32_t ScriptNavigation::LineCount() const {
-    return qm::LineCount(editor_.Text());
+    return editor_.LineCount();
 }
 
 void ScriptNavigation::GoToLine(std::int32_t line) {
-    editor_.SetPosition(LineStartPosition(editor_.Text(), line));
+    editor_.GoToLine(line);
 }
 
 void ScriptNavigation::OpenInclude() {
     const std::int32_t shown = tabs_.GetTab();
     if (shown == 0) return;
-    const std::string text = editor_.Text();
-    const std::int32_t start = LineStartPosition(text, CaretLine());
-    std::size_t end = static_cast<std::size_t>(start);
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-        ++end;
+    const RichTextBox& box = editor_.RTB();
+    const std::int32_t start = box.LineStartOf(box.SelStart());
     const std::optional<ScriptReference> ref =
-        ReferenceOnLine(std::string_view(text).substr(static_cast<std::size_t>(start), end - start));
+        ReferenceOnLine(box.TextRange(start, box.LineEndOf(start) - start));
     if (!ref) {
         report_("No include or use line at the caret");
         return;

@@ -25,7 +25,8 @@ public:
     // The caret's line (1-based) and the script's line count, for the prompt.
     std::int32_t CaretLine() const;
     std::int32_t LineCount() const;
-    // The caret goes to the start of `line` (a line past the end: the last one).
+    // The caret goes to the start of `line` (a line past the end: the last one;
+    // 0 and below: the first), lines counted as the editor's box counts them.
     void GoToLine(std::int32_t line);
 
     // Opens the file the include or use line under the caret names; says why not in

@@ -346,3 +346,63 @@ TEST_F(CompletionKeys, MouseMoveIsRaisedAgainUnchanged) {
 }
 
 } // namespace
+
+namespace qm::test {
+namespace {
+
+// A click or a key that moves the caret away from the word takes its popups
+// away: Down and Enter then work on the script, not on a list for a word far off.
+TEST(CompletionCaret, ThePopupsGoWhenTheCaretLeavesTheirWord) {
+    CompletingEditor c;
+    c.Load("first\r\nx := ", 12);
+    c.Type("Cre");
+    ASSERT_TRUE(c.ac.frame.Visible());
+    c.ed.rtb.MoveCaret(c.ed.rtb.SelStart()); // the caret standing where the list was shown: kept
+    EXPECT_TRUE(c.ac.frame.Visible());
+    c.ed.rtb.MoveCaret(2);
+    EXPECT_FALSE(c.ac.frame.Visible());
+    c.Key(VkDown);
+    EXPECT_TRUE(c.ed.rtb.Enabled());
+
+    // The tip stays to the right of its bracket on its line, and goes before it or on another line.
+    c.Load("first\r\nx := ", 12);
+    c.Type("Print");
+    c.Key(Vk9, '(', ShiftMaskShift);
+    c.Type("1, 2");
+    ASSERT_TRUE(c.cf.frame.Visible());
+    c.ed.rtb.MoveCaret(c.ed.rtb.SelStart() - 2);
+    EXPECT_TRUE(c.cf.frame.Visible());
+    c.ed.rtb.MoveCaret(14);
+    EXPECT_FALSE(c.cf.frame.Visible());
+}
+
+// The list takes the focus by a click as well as by Down: either way the caret is kept for the way back.
+TEST(CompletionCaret, TheListTakingTheFocusByAClickKeepsTheCaret) {
+    CompletingEditor c;
+    c.Load("first\r\nx := ", 12);
+    c.Type("Cre");
+    c.ac.popup.SetCursorPosition(0); // what an earlier visit left
+    c.ac.popup.ListFocused();
+    EXPECT_FALSE(c.ed.rtb.Enabled());
+    EXPECT_EQ(c.ac.popup.CursorPosition(), 15);
+    c.KeyInList(32);
+    EXPECT_EQ(c.ed.rtb.SelStart(), 15);
+    EXPECT_TRUE(c.ed.rtb.Enabled());
+}
+
+// Escape in the script box puts the popups away; its release does not bring the list back.
+TEST(CompletionCaret, EscapeInTheBoxHidesBothPopups) {
+    CompletingEditor c;
+    c.Load("x := ", 5);
+    c.Type("Print");
+    c.Key(Vk9, '(', ShiftMaskShift);
+    c.Type("Cre");
+    ASSERT_TRUE(c.ac.frame.Visible());
+    ASSERT_TRUE(c.cf.frame.Visible());
+    c.Key(VkEscape);
+    EXPECT_FALSE(c.ac.frame.Visible());
+    EXPECT_FALSE(c.cf.frame.Visible());
+}
+
+} // namespace
+} // namespace qm::test

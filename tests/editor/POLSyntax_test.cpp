@@ -795,6 +795,28 @@ TEST(POLSyntaxConventions, EnterKeepsTheBlanksThatBeginTheLine) {
     }
 }
 
+TEST(POLSyntaxConventions, GoToLineCountsLinesAsTheBoxDoesAndClamps) {
+    Editor ed;
+    ed.Load("ab\r\ncde\r\n\r\nf");
+    EXPECT_EQ(ed.syn.LineCount(), 4);
+    const struct {
+        std::int32_t line, column, caret;
+    } cases[] = {{1, 1, 0}, {2, 1, 4},  {3, 1, 9}, {4, 1, 11}, {5, 1, 11}, {1000, 1, 11},
+                 {0, 1, 0}, {-3, 1, 0}, {2, 3, 6}, {2, 99, 7}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        ed.syn.GoToLine(c.line, c.column);
+        EXPECT_EQ(ed.rtb.SelStart(), c.caret) << c.line << ":" << c.column;
+        EXPECT_EQ(ed.rtb.SelLength(), 0);
+    }
+    // A lone LF or CR is no line break to the box: "b\nc" is one line.
+    ed.Load("a\r\nb\nc\r\nd");
+    EXPECT_EQ(ed.syn.LineCount(), 3);
+    ed.syn.GoToLine(3);
+    EXPECT_EQ(ed.rtb.SelStart(), 8);
+    ed.syn.SetPosition(6);
+    EXPECT_EQ(ed.syn.CaretLine(), 2);
+}
+
 TEST(POLSyntaxConventions, CaretLineAndColumnCountTabsToTheNextStop) {
     struct Case {
         const char* text;

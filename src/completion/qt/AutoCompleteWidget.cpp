@@ -22,10 +22,12 @@ AutoCompleteWidget::AutoCompleteWidget(QWidget* parent)
     SetTwipsOf(*list_, WidgetEdge::Height, AutoComplete::ListHeight);
     popup_ = std::make_unique<AutoComplete>(*this, *list_);
     list_->CharacterTyped = [this](std::int16_t key) { popup_->ListKeyPress(key); };
+    list_->FocusTaken = [this] { popup_->ListFocused(); };
 }
 
 AutoCompleteWidget::~AutoCompleteWidget() {
     list_->CharacterTyped = nullptr;
+    list_->FocusTaken = nullptr;
 }
 
 } // namespace qm

@@ -11,6 +11,15 @@ QtCandidateList::QtCandidateList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setFrameShape(QFrame::Box);
+    // A double click on an entry puts it in, as Enter does.
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (CharacterTyped) CharacterTyped(13);
+    });
+}
+
+void QtCandidateList::focusInEvent(QFocusEvent* e) {
+    QListWidget::focusInEvent(e);
+    if (FocusTaken) FocusTaken();
 }
 
 void QtCandidateList::SetItems(const std::vector<std::string>& items) {

@@ -22,9 +22,12 @@ public:
     // Called with the character code of every character key that reaches the
     // list (Enter 13, Escape 27 included), before the list's own handling.
     std::function<void(std::int16_t)> CharacterTyped;
+    // Called when the list takes the keyboard focus, by a key or a click.
+    std::function<void()> FocusTaken;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 };
 
 } // namespace qm

@@ -62,6 +62,7 @@ QtRichTextBox::QtRichTextBox(QWidget* parent) : WidgetBox(parent) {
     // The host disables the box while a popup has the keys; the text must not grey out meanwhile.
     setPalette(DesignedPalette(palette(), DesignedPage, DesignedText));
     keyPlatform_ = KeyPlatformOf(QGuiApplication::platformName());
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { SelChange.Raise(); });
     Show(NewParts());
 }
 

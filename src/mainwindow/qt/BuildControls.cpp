@@ -158,7 +158,7 @@ void BuildControls::OnMessageClick(const std::string& path, std::int32_t line, s
     const std::int32_t shown = form_.TabStripWidget()->Model().GetTab();
     if (shown <= 0 || shown > store.max() || store.LoadPathFile(shown) != path) return;
     POLSyntax& editor = form_.EditorWidget()->syntax();
-    editor.SetPosition(CaretAt(editor.Text(), line, column));
+    editor.GoToLine(line, column);
     form_.EditorWidget()->RTB().setFocus();
 }
 

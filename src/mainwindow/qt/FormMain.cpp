@@ -47,6 +47,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <utility>
 
@@ -215,9 +216,10 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
         [this](const std::string& text) { statusBar_->Panel(1)->setText(QString::fromStdString(text)); });
     AskLineNumber = [this](int currentLine, int lineCount) -> std::optional<int> {
         bool ok = false;
+        // Any whole number: one past the last line is clamped, not cut to its first digits as typed.
         const int line = QInputDialog::getInt(this, QStringLiteral("Go to Line"),
                                               QStringLiteral("Line number (1 to %1):").arg(lineCount),
-                                              currentLine, 1, std::max(1, lineCount), 1, &ok);
+                                              currentLine, INT_MIN + 1, INT_MAX, 1, &ok);
         if (!ok) return std::nullopt;
         return line;
     };
@@ -373,7 +375,8 @@ void FormMain::ConnectMenus() {
         if (!AskLineNumber) return;
         if (std::optional<int> line = AskLineNumber(navigation_->CaretLine(), navigation_->LineCount())) {
             navigation_->GoToLine(*line);
-            editor_->setFocus();
+            // The script box itself, not its container: typing goes on there.
+            editor_->RTB().setFocus();
         }
     });
     connect(mnuTextBoxMenuOpenInclude, &QAction::triggered, this, [this] { navigation_->OpenInclude(); });

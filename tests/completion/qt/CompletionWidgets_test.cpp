@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,17 @@ QStringList Items(const QListWidget& list) {
     for (int i = 0; i < list.count(); ++i)
         out << list.item(i)->text();
     return out;
+}
+
+// Keys as a keyboard sends them: the press, then the release, each to whichever widget has the focus then.
+void TypeToFocus(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
+    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
+}
+
+void TypeTextToFocus(const QString& text) {
+    for (QChar c : text)
+        TypeToFocus(QKeySequence(c)[0].key(), QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 class CompletionWidgets : public testing::Test {
@@ -123,6 +135,94 @@ TEST_F(CompletionWidgets, SpaceEscapeAndAClickGoBackWithTheTextAsItWas) {
         EXPECT_FALSE(Popup().isVisible()) << name;
         EXPECT_TRUE(WaitFor([&] { return Box().hasFocus(); })) << name;
     }
+}
+
+TEST_F(CompletionWidgets, EscapeLeavesTheListHiddenWhereverItsReleaseGoes) {
+    // From the list: the press hides it, the release reaches the script box.
+    TypeTextToFocus(QStringLiteral("Cre"));
+    ASSERT_TRUE(Popup().isVisible());
+    TypeToFocus(Qt::Key_Down);
+    ASSERT_TRUE(WaitFor([&] { return List().hasFocus(); }));
+    TypeToFocus(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_TRUE(Box().hasFocus());
+    TypeTextToFocus(QStringLiteral("Z"));
+    EXPECT_EQ(Box().Text(), "x := CreZ");
+
+    // From the script box, the list shown: Escape puts it away, as in any editor.
+    TypeToFocus(Qt::Key_Space, QStringLiteral(" "));
+    TypeTextToFocus(QStringLiteral("Cre"));
+    ASSERT_TRUE(Popup().isVisible());
+    TypeToFocus(Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_EQ(Box().Text(), "x := CreZ Cre");
+}
+
+TEST_F(CompletionWidgets, AClickInTheListKeepsTheCaretForTheWayBack) {
+    const std::vector<std::pair<const char*, Qt::Key>> waysBack = {{"Space", Qt::Key_Space},
+                                                                   {"Escape", Qt::Key_Escape}};
+    for (const auto& [name, key] : waysBack) {
+        Box().SetText("a\r\nx := ");
+        Box().SetSelStart(Box().TextLength());
+        TypeTextToFocus(QStringLiteral("Cre"));
+        ASSERT_TRUE(Popup().isVisible()) << name;
+        const QRect second = List().visualItemRect(List().item(1));
+        QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_TRUE(List().hasFocus()) << name;
+        EXPECT_FALSE(Box().isEnabled()) << name;
+        TypeToFocus(key, key == Qt::Key_Space ? QStringLiteral(" ") : QString(QChar(27)));
+        EXPECT_TRUE(Box().hasFocus()) << name;
+        TypeTextToFocus(QStringLiteral("Z"));
+        EXPECT_EQ(Box().Text(), "a\r\nx := CreZ") << name;
+    }
+}
+
+TEST_F(CompletionWidgets, ADoubleClickOnAnEntryPutsItIn) {
+    TypeTextToFocus(QStringLiteral("Cre"));
+    ASSERT_TRUE(Popup().isVisible());
+    const QRect second = List().visualItemRect(List().item(1));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(Box().Text(), "x := CreateNpc");
+    EXPECT_FALSE(Popup().isVisible());
+    EXPECT_TRUE(Box().isEnabled());
+    EXPECT_TRUE(WaitFor([&] { return Box().hasFocus(); }));
+    TypeTextToFocus(QStringLiteral("("));
+    EXPECT_EQ(Box().Text(), "x := CreateNpc(");
+}
+
+TEST_F(CompletionWidgets, ThePopupsGoWhenTheCaretLeavesTheirWord) {
+    const std::vector<std::pair<const char*, std::function<void(CompletionWidgets&)>>> moves = {
+        {"click on another line",
+         [](CompletionWidgets& t) {
+             QTest::mouseClick(t.Box().viewport(), Qt::LeftButton, {},
+                               t.Box().cursorRect(QTextCursor(t.Box().document())).center());
+         }},
+        {"Left", [](CompletionWidgets&) { TypeToFocus(Qt::Key_Left); }},
+        {"Up", [](CompletionWidgets&) { TypeToFocus(Qt::Key_Up); }},
+        {"Home", [](CompletionWidgets&) { TypeToFocus(Qt::Key_Home); }},
+        {"Page Up", [](CompletionWidgets&) { TypeToFocus(Qt::Key_PageUp); }},
+    };
+    for (const auto& [name, move] : moves) {
+        Box().SetText("first\r\nx := ");
+        Box().SetSelStart(Box().TextLength());
+        TypeTextToFocus(QStringLiteral("Cre"));
+        ASSERT_TRUE(Popup().isVisible()) << name;
+        move(*this);
+        EXPECT_FALSE(Popup().isVisible()) << name;
+        TypeToFocus(Qt::Key_Down);
+        EXPECT_TRUE(Box().hasFocus()) << name;
+        TypeToFocus(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(Box().Text().find("CreateItem"), std::string::npos) << name;
+    }
+    // The tip stays while its arguments are typed and goes with a click elsewhere.
+    Box().SetText("first\r\nx := ");
+    Box().SetSelStart(Box().TextLength());
+    TypeTextToFocus(QStringLiteral("Print(1, 2"));
+    EXPECT_TRUE(Tip().isVisible());
+    QTest::mouseClick(Box().viewport(), Qt::LeftButton, {},
+                      Box().cursorRect(QTextCursor(Box().document())).center());
+    EXPECT_FALSE(Tip().isVisible());
 }
 
 TEST_F(CompletionWidgets, OtherKeysInTheListKeepTheBoxDisabled) {

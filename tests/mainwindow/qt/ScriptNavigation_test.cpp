@@ -17,11 +17,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace qm {
 namespace {
@@ -73,6 +75,64 @@ TEST_F(Navigation, GoToLinePutsTheCaretAtTheLinesStart) {
     Box().SetSelStart(3);
     form.mnuSearchGoToLine->trigger();
     EXPECT_EQ(Box().SelStart(), 3);
+}
+
+// Keys as a keyboard sends them: the press, then the release, each to whichever widget has the focus then.
+void TypeToFocus(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
+    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
+}
+
+// The real dialog, answered as a user answers it: the digits typed over the
+// proposed line, Enter; then a letter typed where the focus went.
+TEST_F(Navigation, GoToLineTakesAnyNumberClampsItAndLeavesTheKeysInTheScript) {
+    const struct {
+        const char* typed;
+        int line; // 0-based, as the box counts
+    } cases[] = {{"10", 5}, {"0", 0}, {"-5", 0}, {"4", 3}};
+    for (const auto& c : cases) {
+        Box().SetSelStart(2);
+        std::function<void()> answer = [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            // Without a window manager nothing activates the dialog for us.
+            if (dialog) QApplication::setActiveWindow(dialog);
+            if (!dialog || !dialog->isAncestorOf(QApplication::focusWidget())) {
+                QTimer::singleShot(10, answer); // not up yet
+                return;
+            }
+            TypeToFocus(Qt::Key_A, QStringLiteral("a"), Qt::ControlModifier);
+            for (char digit : std::string(c.typed))
+                TypeToFocus(digit == '-' ? Qt::Key_Minus : Qt::Key_0 + (digit - '0'), QString(QChar(digit)));
+            // Enter closes the dialog; its release goes where the window manager puts the focus then.
+            QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key_Return,
+                                QStringLiteral("\r"), Qt::NoModifier);
+            QApplication::setActiveWindow(&form);
+            QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key_Return,
+                                QStringLiteral("\r"), Qt::NoModifier);
+        };
+        QTimer::singleShot(0, answer);
+        form.mnuSearchGoToLine->trigger();
+        EXPECT_EQ(Box().SelStart(), Box().PositionOfLine(c.line)) << c.typed;
+        QApplication::setActiveWindow(&form); // as the window manager does once the dialog is gone
+        ASSERT_TRUE(QApplication::focusWidget() != nullptr) << c.typed;
+        TypeToFocus(Qt::Key_Z, QStringLiteral("z"));
+        EXPECT_EQ(Box().TextRange(Box().PositionOfLine(c.line), 1), "z") << c.typed;
+        form.EditorWidget()->RTB().Undo();
+    }
+}
+
+// One line model: a lone LF inside a CR LF text is no line break to the box, nor to Go to Line.
+TEST_F(Navigation, GoToLineCountsLinesAsTheBoxDoes) {
+    form.EditorWidget()->syntax().SetText("a\r\nb\nc\r\nd");
+    std::pair<int, int> asked;
+    form.AskLineNumber = [&](int current, int count) -> std::optional<int> {
+        asked = {current, count};
+        return 3;
+    };
+    Box().SetSelStart(6); // on "c", after the lone LF
+    form.mnuSearchGoToLine->trigger();
+    EXPECT_EQ(asked, std::make_pair(2, 3));
+    EXPECT_EQ(Box().SelStart(), 8); // "d"
 }
 
 TEST_F(Navigation, OpenIncludeOpensTheFileTheLineNames) {
