@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -67,27 +68,36 @@ public:
 
     [[nodiscard]] Connection Connect(Handler handler) {
         const std::uint64_t id = ++slots_->lastId;
-        slots_->entries.push_back({id, std::move(handler)});
+        if (handler) slots_->entries.push_back({id, std::move(handler), true});
         return Connection(slots_, id);
     }
 
     void Raise(Args&... args) {
         // Kept alive by the raise itself: a listener may destroy the sender.
         std::shared_ptr<Slots> state = slots_;
-        ++state->raising;
+        // Ends the raise however it ends, a listener's exception included.
+        struct Raising {
+            Slots& slots;
+            explicit Raising(Slots& s) : slots(s) { ++slots.raising; }
+            ~Raising() {
+                if (--slots.raising == 0) slots.Compact();
+            }
+            Raising(const Raising&) = delete;
+            Raising& operator=(const Raising&) = delete;
+        } raising(*state);
+        // Entries stay where they are while a raise runs (a deque's grow moves
+        // none), and a listener disconnected meanwhile is only marked: each is
+        // called where it is stored.
         const std::size_t count = state->entries.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (state->entries[i].handler) {
-                Handler call = state->entries[i].handler; // survives the listener disconnecting itself
-                call(args...);
-            }
+            const Entry& entry = state->entries[i];
+            if (entry.live) entry.handler(args...);
         }
-        if (--state->raising == 0) state->Compact();
     }
 
     bool HasListeners() const {
         for (const Entry& e : slots_->entries)
-            if (e.handler) return true;
+            if (e.live) return true;
         return false;
     }
 
@@ -95,18 +105,35 @@ private:
     struct Entry {
         std::uint64_t id;
         Handler handler;
+        bool live = true;
     };
     struct Slots final : detail::EventSlots {
-        std::vector<Entry> entries;
+        std::deque<Entry> entries;
         std::uint64_t lastId = 0;
         int raising = 0;
+        int dead = 0; // marked while a raise ran, not yet let go
+        // A listener is let go once it is out of the list, so one whose
+        // captures disconnect others finds the list whole.
         void Disconnect(std::uint64_t id) override {
-            for (Entry& e : entries)
-                if (e.id == id) e.handler = nullptr;
-            if (raising == 0) Compact();
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (it->id != id || !it->live) continue;
+                if (raising > 0) {
+                    it->live = false;
+                    ++dead;
+                    return;
+                }
+                const Handler gone = std::move(it->handler);
+                entries.erase(it);
+                return;
+            }
         }
         void Compact() {
-            std::erase_if(entries, [](const Entry& e) { return !e.handler; });
+            if (dead == 0) return;
+            std::vector<Handler> gone;
+            for (Entry& e : entries)
+                if (!e.live) gone.push_back(std::move(e.handler));
+            std::erase_if(entries, [](const Entry& e) { return !e.live; });
+            dead = 0;
         }
     };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,4 +87,46 @@ TEST(Event, AListenerMayDestroyTheSender) {
     e->Raise();
     EXPECT_EQ(e, nullptr);
     EXPECT_EQ(after, 1); // the raise in progress finishes its round
+}
+
+// A listener that throws out of a raise (as one refusing a document does)
+// leaves the event as it was: a listener disconnected afterwards is let go at
+// once, with what it holds, and the next raise calls everyone once.
+TEST(Event, AListenerThrowingOutOfARaiseLeavesTheEventWhole) {
+    Event<> e;
+    int calls = 0;
+    Connection thrower = e.Connect([&] {
+        if (calls++ == 0) throw std::runtime_error("refused");
+    });
+    EXPECT_THROW(e.Raise(), std::runtime_error);
+
+    auto held = std::make_shared<int>(0);
+    Connection later = e.Connect([held] {});
+    EXPECT_EQ(held.use_count(), 2);
+    later.Disconnect();
+    EXPECT_EQ(held.use_count(), 1) << "a disconnected listener is let go when no raise is running";
+
+    Connection counted = e.Connect([&] { ++calls; });
+    e.Raise();
+    EXPECT_EQ(calls, 3);
+}
+
+// Listeners are called as they are stored: a raise copies none of them.
+TEST(Event, ARaiseCopiesNoListener) {
+    struct Counted {
+        int* copies;
+        int* calls;
+        Counted(int* c, int* k) : copies(c), calls(k) {}
+        Counted(const Counted& other) : copies(other.copies), calls(other.calls) { ++*copies; }
+        Counted(Counted&&) = default;
+        void operator()() const { ++*calls; }
+    };
+    Event<> e;
+    int copies = 0, calls = 0;
+    Connection c = e.Connect(Counted(&copies, &calls));
+    const int stored = copies;
+    for (int i = 0; i < 3; ++i)
+        e.Raise();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(copies, stored);
 }
