@@ -77,10 +77,10 @@ public:
         std::shared_ptr<Slots> state = slots_;
         // Ends the raise however it ends, a listener's exception included.
         struct Raising {
-            Slots& slots;
-            explicit Raising(Slots& s) : slots(s) { ++slots.raising; }
+            Slots& state;
+            explicit Raising(Slots& s) : state(s) { ++state.raising; }
             ~Raising() {
-                if (--slots.raising == 0) slots.Compact();
+                if (--state.raising == 0) state.Compact();
             }
             Raising(const Raising&) = delete;
             Raising& operator=(const Raising&) = delete;

@@ -1,5 +1,7 @@
 #include "editor/CompilerColouring.h"
 
+#include "editor/ColouringScope.h"
+
 #include <algorithm>
 
 namespace qm {
@@ -110,9 +112,16 @@ void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int3
     const std::int32_t textLength = box.TextLength();
     LexState state = states_[starts_[std::size_t(first)]];
 
-    const std::int32_t caret = box.SelStart();
-    const std::int32_t selection = box.SelLength();
-    box.SetRedraw(false);
+    ColouringScope scope(box);
+    // A paint that fails leaves lines of unknown colour: the next colouring reads everything again.
+    struct Abandoned {
+        CompilerColouring& colouring;
+        bool finished = false;
+        ~Abandoned() {
+            if (!finished) colouring.Reset();
+        }
+    } abandoned{*this};
+    scope.PausePainting();
 
     struct Run {
         std::int32_t start, length;
@@ -197,10 +206,7 @@ void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int3
         mustReach_ = -1;
     }
 
-    box.SetSelStart(caret);
-    box.SetSelLength(selection);
-    box.SetRedraw(true);
-    box.Refresh();
+    abandoned.finished = true;
 }
 
 } // namespace qm

@@ -30,6 +30,13 @@ public:
     }
     void SetTextPlain(std::string_view text) { HeadlessTextBox::SetText(text); }
 
+    // Runs after each PaintRange while set, the run still selected (a test may throw from it).
+    std::function<void()> onPaintRange;
+    void PaintRange(std::int32_t start, std::int32_t length, Colour colour) override {
+        HeadlessTextBox::PaintRange(start, length, colour);
+        if (onPaintRange) onPaintRange();
+    }
+
     void SetSelColor(Colour colour) override {
         if (onSelColor) onSelColor();
         HeadlessTextBox::SetSelColor(colour);

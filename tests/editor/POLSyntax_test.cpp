@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using qm::Colour;
@@ -242,6 +243,37 @@ TEST_F(POLSyntaxColouring, AFailingStepIsSkippedAndPaintingComesBack) {
         EXPECT_EQ(e.syn.LastCaret, 8) << failAt;
         EXPECT_TRUE(e.syn.Ready) << failAt;
         EXPECT_TRUE(e.timer.Enabled()) << failAt;
+    }
+}
+
+// A paint that fails once while a key is coloured, in either colouring: the
+// box paints again, the caret is where the key left it, nothing is selected,
+// and the next key colours the script as a fresh colouring does.
+TEST(POLSyntaxFailingPaint, EitherColouringRecoversAtOnce) {
+    for (const POLSyntax::ColouringMode mode :
+         {POLSyntax::ColouringMode::Classic, POLSyntax::ColouringMode::Compiler}) {
+        const char* name = mode == POLSyntax::ColouringMode::Classic ? "classic" : "compiler";
+        Editor e;
+        e.syn.SetColouring(mode);
+        e.Load("x := \"a\";\r\nif b\r\nendif");
+        e.syn.SetPosition(6);
+        bool thrown = false;
+        e.rtb.onPaintRange = [&] {
+            if (!std::exchange(thrown, true)) throw std::runtime_error("paint failed");
+        };
+        e.rtb.SetSelText("/");
+        EXPECT_TRUE(thrown) << name;
+        EXPECT_TRUE(e.rtb.RedrawOn()) << name;
+        EXPECT_EQ(e.rtb.SelStart(), 7) << name;
+        EXPECT_EQ(e.rtb.SelLength(), 0) << name;
+
+        e.rtb.onPaintRange = nullptr;
+        e.rtb.SetSelText("*");
+        Editor fresh;
+        fresh.syn.SetColouring(mode);
+        fresh.Load(e.rtb.Text());
+        EXPECT_EQ(e.rtb.Colours(), fresh.rtb.Colours()) << name;
+        EXPECT_EQ(e.rtb.SelStart(), 8) << name;
     }
 }
 
