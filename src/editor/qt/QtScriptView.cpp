@@ -1,0 +1,355 @@
+// The script view: its text, selection, undo and window; painting and input apart.
+#include "editor/qt/QtScriptView.h"
+
+#include "editor/Rtf.h"
+#include "platform/Platform.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTimer>
+
+#include <climits>
+#include <stdexcept>
+
+namespace qm {
+
+namespace {
+// Texts above this size are worth handing the memory of their loading back.
+constexpr std::size_t kLargeText = 1 << 20;
+} // namespace
+
+// A document while another is shown: its text, colours and history, kept as they were.
+class QtScriptView::Detached final : public LiveDocument {
+public:
+    Detached(const QtScriptView* owner, std::unique_ptr<ScriptText> text)
+        : owner_(owner), text_(std::move(text)) {}
+    std::string Text() const override { return Held().Range(0, Held().Size()); }
+    std::string TextRTF() const override {
+        return WriteRtf(Text(), Held().Colours().Range(0, Held().Size()));
+    }
+    const ScriptText& Held() const {
+        if (!text_) throw std::logic_error("The document is shown in the editor.");
+        return *text_;
+    }
+    const QtScriptView* Owner() const { return owner_; }
+    std::unique_ptr<ScriptText> Take() { return std::move(text_); }
+
+private:
+    const QtScriptView* owner_;
+    std::unique_ptr<ScriptText> text_;
+};
+
+QtScriptView::QtScriptView(QWidget* parent) : WidgetBox(parent), text_(std::make_unique<ScriptText>()) {
+    // The host shows its own menu on a right-button MouseMove.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(false);
+    setAcceptDrops(true);
+    // The host disables the box while a popup has the keys; the text must not grey out meanwhile.
+    QPalette pal = palette();
+    for (QPalette::ColorRole role :
+         {QPalette::Base, QPalette::Text, QPalette::Window, QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+    setPalette(pal);
+    keyPlatform_ = KeyPlatformOf(QGuiApplication::platformName());
+    verticalScrollBar()->setSingleStep(1);
+    SetTextFont(font());
+}
+
+QtScriptView::~QtScriptView() {
+    // Nobody hears of it: the owner may be half gone by now.
+    blockSignals(true);
+    verticalScrollBar()->blockSignals(true);
+    horizontalScrollBar()->blockSignals(true);
+}
+
+// ---- text ----
+
+void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
+    edit_ = {0, text_->Size(), std::int32_t(bytes.size()), true};
+    text_->Assign(bytes, colours);
+    anchor_ = caret_ = 0;
+    wantedX_ = -1;
+    widest_ = 0;
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    UpdateAll();
+    RaiseChange();
+    if (bytes.size() > kLargeText) QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
+}
+
+void QtScriptView::SetText(std::string_view text) {
+    ReplaceAll(text, nullptr);
+}
+
+std::string QtScriptView::TextRTF() const {
+    return WriteRtf(Text(), text_->Colours().Range(0, text_->Size()));
+}
+
+void QtScriptView::SetTextRTF(std::string_view rtf) {
+    ColouredText doc = ReadRtf(rtf, 0);
+    doc.colours.resize(doc.text.size(), 0);
+    ReplaceAll(doc.text, &doc.colours);
+}
+
+std::string QtScriptView::TextRange(std::int32_t start, std::int32_t length) const {
+    start = Clamped(start);
+    return text_->Range(start, std::clamp(length, 0, TextLength() - start));
+}
+
+std::int32_t QtScriptView::LineStartOf(std::int32_t pos) const {
+    return text_->LineStart(text_->LineOf(Clamped(pos)));
+}
+
+std::int32_t QtScriptView::LineEndOf(std::int32_t pos) const {
+    return text_->LineEnd(text_->LineOf(Clamped(pos)));
+}
+
+std::int32_t QtScriptView::PositionOfLine(std::int32_t line) const {
+    return text_->LineStart(std::clamp(line, 0, text_->Lines() - 1));
+}
+
+std::vector<Colour> QtScriptView::ColorRange(std::int32_t start, std::int32_t length) const {
+    start = Clamped(start);
+    return text_->Colours().Range(start, std::clamp(length, 0, TextLength() - start));
+}
+
+bool QtScriptView::InsideBreak(std::int32_t pos) const {
+    return pos > 0 && pos < TextLength() && text_->At(pos - 1) == '\r' && text_->At(pos) == '\n';
+}
+
+// ---- edits ----
+
+void QtScriptView::GatherEdit(std::int32_t start, std::int32_t removed, std::int32_t added) {
+    if (!edit_.known) {
+        edit_ = {start, removed, added, true};
+        return;
+    }
+    // Both spans in positions of the text now: the earlier one moved by this edit where it lay after it.
+    std::int32_t prevEnd = edit_.start + edit_.added;
+    if (prevEnd >= start + removed)
+        prevEnd += added - removed;
+    else if (prevEnd > start)
+        prevEnd = start + added;
+    const std::int32_t delta = (edit_.added - edit_.removed) + (added - removed);
+    const std::int32_t from = std::min(edit_.start, start);
+    const std::int32_t to = std::max(prevEnd, start + added);
+    edit_ = {from, (to - from) - delta, to - from, true};
+}
+
+void QtScriptView::Replaced(std::int32_t start, std::int32_t removed, std::int32_t added) {
+    GatherEdit(start, removed, added);
+    UpdateScrollBars();
+    if (removed == added && text_->LineOf(start) == text_->LineOf(start + added))
+        UpdateSpan(start, start + added);
+    else
+        UpdateFrom(start);
+}
+
+void QtScriptView::UserEdit(std::int32_t start, std::int32_t length, std::string_view bytes, EditKind kind) {
+    if (bytes.empty() && length == 0) return;
+    // As HeadlessTextBox's InsertColour: the first replaced character's, else the one before.
+    Colour colour = 0;
+    if (length > 0)
+        colour = text_->Colours().At(start);
+    else if (start > 0)
+        colour = text_->Colours().At(start - 1);
+    text_->Edit(start, length, bytes, colour, kind);
+    Replaced(start, length, std::int32_t(bytes.size()));
+    const std::int32_t caret = start + std::int32_t(bytes.size());
+    anchor_ = caret_ = caret;
+    wantedX_ = -1;
+    RestartBlink();
+    EnsureCaretVisible();
+    RaiseChange();
+}
+
+void QtScriptView::SetSelText(std::string_view text) {
+    UserEdit(SelStart(), SelLength(), text, EditKind::Command);
+}
+
+void QtScriptView::PaintRange(std::int32_t start, std::int32_t length, Colour colour) {
+    start = Clamped(start);
+    length = std::clamp(length, 0, TextLength() - start);
+    if (length > 0 && text_->Fill(start, length, colour)) UpdateSpan(start, start + length);
+}
+
+void QtScriptView::UndoRedo(bool redo) {
+    std::vector<ScriptText::Made> made;
+    const std::int32_t caret = redo ? text_->Redo(made) : text_->Undo(made);
+    if (caret < 0) return;
+    for (const ScriptText::Made& m : made)
+        Replaced(m.start, m.removed, m.added);
+    anchor_ = caret_ = Clamped(caret);
+    wantedX_ = -1;
+    EnsureCaretVisible();
+    RaiseChange();
+}
+
+// ---- selection ----
+
+void QtScriptView::SetSelection(std::int32_t anchor, std::int32_t caret) {
+    anchor = Clamped(anchor);
+    caret = Clamped(caret);
+    if (anchor == anchor_ && caret == caret_) return;
+    UpdateSpan(std::min({anchor, anchor_, caret, caret_}), std::max({anchor, anchor_, caret, caret_}));
+    anchor_ = anchor;
+    caret_ = caret;
+    text_->History().EndRun();
+    RestartBlink();
+}
+
+void QtScriptView::SetSelStart(std::int32_t pos) {
+    const std::int32_t at = Clamped(pos);
+    const bool moved = at != caret_ || anchor_ != caret_;
+    SetSelection(at, at);
+    wantedX_ = -1;
+    // As a text box's own caret: code that moves it brings it into view.
+    if (moved) EnsureCaretVisible();
+}
+
+void QtScriptView::SetSelLength(std::int32_t len) {
+    const std::int32_t start = SelStart();
+    SetSelection(start, start + std::clamp(len, 0, TextLength() - start));
+}
+
+void QtScriptView::MoveCaret(std::int32_t pos, bool extend) {
+    SetSelection(extend ? anchor_ : pos, pos);
+    EnsureCaretVisible();
+}
+
+// ---- documents ----
+
+std::shared_ptr<LiveDocument> QtScriptView::DetachDocument() {
+    std::unique_ptr<ScriptText> shown = std::exchange(text_, std::make_unique<ScriptText>());
+    anchor_ = caret_ = 0;
+    edit_ = {};
+    widest_ = 0;
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(0);
+    UpdateAll();
+    return std::make_shared<Detached>(this, std::move(shown));
+}
+
+void QtScriptView::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
+    auto* detached = dynamic_cast<Detached*>(document.get());
+    if (!detached || detached->Owner() != this)
+        throw std::invalid_argument("The document was not detached from this editor box.");
+    std::unique_ptr<ScriptText> incoming = detached->Take();
+    if (!incoming) throw std::invalid_argument("The document has been attached already.");
+    edit_ = {0, text_->Size(), incoming->Size(), true};
+    text_ = std::move(incoming);
+    anchor_ = caret_ = 0;
+    wantedX_ = -1;
+    widest_ = 0;
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    UpdateAll();
+    RaiseChange();
+}
+
+// ---- window ----
+
+void QtScriptView::SetRedraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    if (!on) return;
+    // Painting on shows what changed meanwhile, once.
+    const QRegion region = std::exchange(heldPaint_, QRegion());
+    if (!region.isEmpty()) viewport()->update(region);
+}
+
+void QtScriptView::PostVScroll(std::int32_t pos) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, pos] {
+            const int line = LinePixels();
+            verticalScrollBar()->setValue(int((std::int64_t(pos) + line / 2) / line));
+        },
+        Qt::QueuedConnection);
+}
+
+ScrollInfo QtScriptView::GetVScrollInfo() const {
+    // Win32 keeps the last pixel in nMax and the page apart; the bar counts top
+    // lines, and its maximum is the last top line.
+    const QScrollBar* bar = verticalScrollBar();
+    const std::int64_t line = LinePixels();
+    const auto px = [](std::int64_t v) {
+        return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    return {px(bar->minimum() * line), px((std::int64_t(bar->maximum()) + bar->pageStep()) * line - 1),
+            std::uint32_t(px(bar->pageStep() * line)), px(bar->value() * line)};
+}
+
+void QtScriptView::SetVScrollInfo(const ScrollInfo& info) {
+    QScrollBar* bar = verticalScrollBar();
+    const std::int64_t line = LinePixels();
+    const int page = int(std::min<std::int64_t>(info.nPage / line, 0x7FFFFFFF));
+    const int min = int(info.nMin / line);
+    bar->setRange(min, std::max<int>(min, int((std::int64_t(info.nMax) + 1) / line) - page));
+    bar->setPageStep(page);
+    bar->setValue(int(info.nPos / line));
+}
+
+void QtScriptView::RestartBlink() {
+    caretShown_ = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        blink_.start(flash / 2, this);
+    else
+        blink_.stop();
+    UpdateCaret();
+}
+
+void QtScriptView::UpdateCaret() {
+    const QRect r = CaretRect().adjusted(-2, 0, 2, 0);
+    if (redraw_)
+        viewport()->update(r);
+    else
+        heldPaint_ += r;
+}
+
+void QtScriptView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != blink_.timerId()) {
+        QAbstractScrollArea::timerEvent(e);
+        return;
+    }
+    caretShown_ = !caretShown_;
+    UpdateCaret();
+}
+
+void QtScriptView::focusInEvent(QFocusEvent* e) {
+    RestartBlink();
+    QAbstractScrollArea::focusInEvent(e);
+}
+
+void QtScriptView::focusOutEvent(QFocusEvent* e) {
+    blink_.stop();
+    caretShown_ = false;
+    text_->History().EndRun();
+    UpdateCaret();
+    QAbstractScrollArea::focusOutEvent(e);
+}
+
+bool QtScriptView::event(QEvent* e) {
+    // Tab and Shift+Tab are the script's keys, never a move of the focus.
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FontChange) FontChanged();
+    return QAbstractScrollArea::event(e);
+}
+
+} // namespace qm

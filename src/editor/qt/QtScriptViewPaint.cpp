@@ -1,0 +1,266 @@
+// The script view's layout and painting: only the lines in view, and of a long line only the columns in view.
+#include "editor/qt/QtScriptView.h"
+
+#include "base/Twips.h"
+#include "editor/qt/ByteCodec.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+// Bytes with no glyph of their own (controls, lone CR and LF) take a blank this wide in spaces.
+bool Invisible(unsigned char b) {
+    return b < 0x20 || b == 0x7F;
+}
+QColor QColorOf(Colour c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
+} // namespace
+
+void QtScriptView::SetTextFont(const QFont& font) {
+    setFont(font);
+    FontChanged();
+}
+
+void QtScriptView::FontChanged() {
+    font_ = font();
+    // Each character where the sum of the advances before it puts it.
+    font_.setKerning(false);
+    font_.setStyleStrategy(QFont::StyleStrategy(font_.styleStrategy() | QFont::PreferNoShaping));
+    const QFontMetricsF metrics(font_);
+    const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        advance_[std::size_t(b)] = Invisible(byte) ? space : metrics.horizontalAdvance(CharOfByte(byte));
+    }
+    tabWidth_ = std::max(1.0, TabColumns * space);
+    lineHeight_ = std::max(1, QFontMetrics(font_).height());
+    ascent_ = QFontMetrics(font_).ascent();
+    verticalScrollBar()->setSingleStep(1);
+    widest_ = 0;
+    UpdateScrollBars();
+    UpdateAll();
+}
+
+double QtScriptView::Advance(unsigned char byte, double x) const {
+    if (byte == '\t') return (std::floor(x / tabWidth_ + 1e-9) + 1) * tabWidth_ - x;
+    return advance_[byte];
+}
+
+double QtScriptView::XOf(std::int32_t pos) const {
+    pos = Clamped(pos);
+    const std::int32_t start = LineStartOf(pos);
+    double x = 0;
+    for (std::int32_t i = start; i < pos; ++i)
+        x += Advance(static_cast<unsigned char>(text_->At(i)), x);
+    return x;
+}
+
+std::int32_t QtScriptView::PositionAtX(std::int32_t line, double x) const {
+    const std::int32_t start = text_->LineStart(line);
+    const std::int32_t end = text_->LineEnd(line);
+    double at = 0;
+    for (std::int32_t i = start; i < end; ++i) {
+        const double w = Advance(static_cast<unsigned char>(text_->At(i)), at);
+        if (x < at + w / 2) return i;
+        at += w;
+    }
+    return end;
+}
+
+int QtScriptView::FirstLine() const {
+    return verticalScrollBar()->value();
+}
+
+int QtScriptView::VisibleLines() const {
+    return std::max(1, viewport()->height() / lineHeight_);
+}
+
+std::int32_t QtScriptView::PositionAt(QPoint point) const {
+    const int line =
+        std::clamp(FirstLine() + point.y() / lineHeight_ - (point.y() < 0 ? 1 : 0), 0, text_->Lines() - 1);
+    return PositionAtX(line, point.x() - Margin + horizontalScrollBar()->value());
+}
+
+QRect QtScriptView::CaretRect() const {
+    const std::int32_t line = text_->LineOf(caret_);
+    // A caret between CR and LF shows at the end of its line.
+    const std::int32_t at = std::min(caret_, text_->LineEnd(line));
+    const double x = Margin + XOf(at) - horizontalScrollBar()->value();
+    int width = 1;
+    if (overwrite_ && at < text_->LineEnd(line))
+        width = std::max(1, int(std::lround(Advance(static_cast<unsigned char>(text_->At(at)), XOf(at)))));
+    return QRect(int(std::floor(x)), (line - FirstLine()) * lineHeight_, width, lineHeight_);
+}
+
+PixelPoint QtScriptView::CaretPos() const {
+    // The client area starts at the frame, the text area inside it.
+    const QRect r = CaretRect().translated(viewport()->pos());
+    return {r.x(), r.y()};
+}
+
+std::int32_t QtScriptView::TextWidth(std::string_view text) const {
+    double x = 0;
+    for (char c : text)
+        x += Advance(static_cast<unsigned char>(c), x);
+    return std::int32_t(std::ceil(PixelsToTwips(2 * Margin + x, logicalDpiX())));
+}
+
+void QtScriptView::UpdateScrollBars() {
+    QScrollBar* v = verticalScrollBar();
+    const int page = VisibleLines();
+    v->setPageStep(page);
+    v->setRange(0, std::max(0, text_->Lines() - page));
+    QScrollBar* h = horizontalScrollBar();
+    const int width = viewport()->width();
+    h->setPageStep(std::max(1, width));
+    h->setSingleStep(std::max(1, int(advance_['x'])));
+    h->setRange(0, std::max(0, int(std::ceil(widest_)) + 2 * Margin - width));
+}
+
+void QtScriptView::EnsureCaretVisible() {
+    const std::int32_t line = text_->LineOf(caret_);
+    QScrollBar* v = verticalScrollBar();
+    if (line < v->value())
+        v->setValue(line);
+    else if (line >= v->value() + VisibleLines())
+        v->setValue(line - VisibleLines() + 1);
+    const double x = XOf(std::min(caret_, text_->LineEnd(line)));
+    widest_ = std::max(widest_, x + advance_['x']);
+    UpdateScrollBars();
+    QScrollBar* h = horizontalScrollBar();
+    const int width = viewport()->width() - 2 * Margin;
+    if (x < h->value())
+        h->setValue(std::max(0, int(x) - width / 3));
+    else if (x + advance_['x'] > h->value() + width)
+        h->setValue(int(x + advance_['x']) - width + width / 3);
+}
+
+void QtScriptView::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScrollBars();
+}
+
+void QtScriptView::scrollContentsBy(int, int) {
+    UpdateAll();
+}
+
+void QtScriptView::UpdateAll() {
+    if (redraw_)
+        viewport()->update();
+    else
+        heldPaint_ += viewport()->rect();
+}
+
+void QtScriptView::UpdateSpan(std::int32_t from, std::int32_t to) {
+    const int first = text_->LineOf(Clamped(from)) - FirstLine();
+    const int last = text_->LineOf(Clamped(to)) - FirstLine();
+    if (last < 0 || first > VisibleLines()) return;
+    const QRect r(0, std::max(0, first) * lineHeight_, viewport()->width(),
+                  (std::min(last, VisibleLines()) - std::max(0, first) + 1) * lineHeight_);
+    if (redraw_)
+        viewport()->update(r);
+    else
+        heldPaint_ += r;
+}
+
+void QtScriptView::UpdateFrom(std::int32_t from) {
+    const int first = std::max(0, text_->LineOf(Clamped(from)) - FirstLine());
+    if (first > VisibleLines()) return;
+    const QRect r(0, first * lineHeight_, viewport()->width(), viewport()->height() - first * lineHeight_);
+    if (redraw_)
+        viewport()->update(r);
+    else
+        heldPaint_ += r;
+}
+
+void QtScriptView::paintEvent(QPaintEvent* e) {
+    ++paints_;
+    painted_ += e->region();
+    QPainter p(viewport());
+    const QRect area = e->rect();
+    p.fillRect(area, palette().color(QPalette::Base));
+    p.setFont(font_);
+    const int first = FirstLine();
+    const double scrollX = horizontalScrollBar()->value();
+    const double left = scrollX + area.left() - Margin;
+    const double right = scrollX + area.right() + 1 - Margin;
+    const std::int32_t selFrom = SelStart();
+    const std::int32_t selTo = selFrom + SelLength();
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QColor highlightedText = palette().color(QPalette::HighlightedText);
+    const ColourBuffer& colours = text_->Colours();
+
+    QString run;
+    for (int line = first + std::max(0, area.top() / lineHeight_); line < text_->Lines(); ++line) {
+        const int y = (line - first) * lineHeight_;
+        if (y > area.bottom()) break;
+        ++linesPainted_;
+        const std::int32_t start = text_->LineStart(line);
+        const std::int32_t end = text_->LineEnd(line);
+        // Walk to the first character in view: sums only, nothing made.
+        std::int32_t pos = start;
+        double x = 0;
+        while (pos < end) {
+            const double w = Advance(static_cast<unsigned char>(text_->At(pos)), x);
+            if (x + w >= left) break;
+            x += w;
+            ++pos;
+        }
+        // Runs of one colour and one selection state, drawn each in one piece.
+        double runX = x;
+        Colour runColour = 0;
+        bool runSelected = false;
+        run.clear();
+        const auto flush = [&](double endX) {
+            if (runSelected)
+                p.fillRect(QRectF(Margin + runX - scrollX, y, endX - runX, lineHeight_), highlight);
+            if (!run.isEmpty()) {
+                p.setPen(runSelected ? highlightedText : QColorOf(runColour));
+                p.drawText(QPointF(Margin + runX - scrollX, y + ascent_), run);
+            }
+            run.clear();
+            runX = endX;
+        };
+        for (; pos < end && x < right; ++pos) {
+            const auto byte = static_cast<unsigned char>(text_->At(pos));
+            const Colour colour = colours.At(pos);
+            const bool selected = pos >= selFrom && pos < selTo;
+            const double w = Advance(byte, x);
+            if (selected != runSelected || (!run.isEmpty() && colour != runColour) || byte == '\t' ||
+                Invisible(byte)) {
+                flush(x);
+                runSelected = selected;
+            }
+            runColour = colour;
+            if (byte == '\t' || Invisible(byte)) {
+                // A blank: only its selection is drawn.
+                if (selected) p.fillRect(QRectF(Margin + x - scrollX, y, w, lineHeight_), highlight);
+                runX = x + w;
+            } else {
+                run += CharOfByte(byte);
+            }
+            x += w;
+        }
+        flush(x);
+        // A selected line break shows as a blank after the line.
+        if (end < text_->Size() && selFrom <= end && selTo > end && end < text_->Size())
+            p.fillRect(QRectF(Margin + x - scrollX, y, advance_[' '], lineHeight_), highlight);
+        // The rest of the line, for the horizontal bar: sums only.
+        for (; pos < end; ++pos)
+            x += Advance(static_cast<unsigned char>(text_->At(pos)), x);
+        if (x > widest_) {
+            widest_ = x;
+            QMetaObject::invokeMethod(
+                this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
+        }
+    }
+    if (hasFocus() && caretShown_) p.fillRect(CaretRect(), palette().color(QPalette::Text));
+}
+
+} // namespace qm
