@@ -4,6 +4,7 @@
 #include "documents/FileManagment.h"
 #include "documents/MultiTab.h"
 #include "editor/POLSyntax.h"
+#include "platform/FileIO.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"
 #include "tools/ShellControl.h"
@@ -112,14 +113,15 @@ void BuildCommands::CompileAll() {
 
 void BuildCommands::OpenUOClient() {
     const std::string client = TrimmedPaths().clientPath;
-    const std::size_t last = client.rfind(platform::PathSeparator);
+    // Either separator where the system takes both: a file dialog writes "/".
+    const std::size_t last = client.find_last_of(platform::PathSeparators());
     if (client.empty() || last == std::string::npos) return;
     shell_->ShellBat(client.substr(last + 1), client.substr(0, last + 1));
 }
 
 void BuildCommands::OpenServer() {
     const std::string server = TrimmedPaths().serverPath;
-    const std::size_t last = server.rfind(platform::PathSeparator);
+    const std::size_t last = server.find_last_of(platform::PathSeparators());
     const std::string folder = last == std::string::npos ? std::string() : server.substr(0, last + 1);
     // Always the server program of that folder, whatever file the setting names.
     shell_->ShellBat(platform::ServerProgramName, folder);

@@ -20,7 +20,8 @@ public:
     // Registers files ending in "." + extension as the type `typeName`, opened
     // by `programPath` with the file's path as its only argument and shown with
     // the program's icon. An extension holding "." is refused with
-    // DotInExtensionMessage and nothing is written. Failures are silent.
+    // DotInExtensionMessage and nothing is written. A registration that cannot
+    // be written is reported through ShowMessage, naming what and why.
     void Associate(const std::string& extension, const std::string& programPath, const std::string& typeName);
 
     // Removes what Associate wrote for the extension and type, nothing else.
@@ -35,7 +36,8 @@ private:
     bool Refuses(const std::string& extension);
 };
 
-// The desktop's own: the registry under HKEY_CLASSES_ROOT on Windows, the
+// The desktop's own: the user's classes in the registry on Windows
+// (HKEY_CURRENT_USER\Software\Classes, which HKEY_CLASSES_ROOT shows), the
 // freedesktop.org MIME database and desktop entries elsewhere.
 std::unique_ptr<FileAssociation> MakeSystemFileAssociation();
 

@@ -21,12 +21,24 @@ std::string RegistryAssociation::IconText(const std::string& programPath) {
 
 void RegistryAssociation::Register(const std::string& extension, const std::string& programPath,
                                    const std::string& typeName) {
-    keys_.SetDefaultValue(typeName, "", typeName, 0);
-    keys_.SetDefaultValue("." + extension, "", typeName, 0);
     // No quotation marks: the shell hands the opened path as the whole tail,
     // which start-up opens as one path.
-    keys_.SetDefaultValue(typeName, "shell\\open\\command", programPath + " %1", 260);
-    keys_.SetDefaultValue(typeName, "DefaultIcon", IconText(programPath), 260);
+    const struct {
+        std::string key, subkey, text;
+        unsigned length;
+    } values[] = {
+        {typeName, "", typeName, 0},
+        {"." + extension, "", typeName, 0},
+        {typeName, "shell\\open\\command", programPath + " %1", 260},
+        {typeName, "DefaultIcon", IconText(programPath), 260},
+    };
+    for (const auto& v : values) {
+        const std::string error = keys_.SetDefaultValue(v.key, v.subkey, v.text, v.length);
+        if (error.empty()) continue;
+        if (ShowMessage)
+            ShowMessage("Cannot associate ." + extension + " files with " + programPath + ": " + error);
+        return;
+    }
     keys_.AssociationsChanged(ShcnfIdList);
 }
 

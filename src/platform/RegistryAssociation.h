@@ -1,4 +1,5 @@
-// The file-type registration as the Windows shell reads it from HKEY_CLASSES_ROOT, over any key store.
+// The file-type registration as the Windows shell reads it through HKEY_CLASSES_ROOT, written to the user's
+// own classes (HKEY_CURRENT_USER\Software\Classes), over any key store.
 #pragma once
 
 #include "platform/FileAssociation.h"
@@ -7,16 +8,19 @@
 
 namespace qm::platform {
 
-// HKEY_CLASSES_ROOT as the registration uses it; key paths are relative to it
-// and separated by "\".
+// The user's classes as the registration uses them; key paths are relative to
+// them and separated by "\". A standard user may write there, where
+// HKEY_CLASSES_ROOT itself would send the writes to the machine's classes and
+// have them refused.
 class RegistryKeys {
 public:
     virtual ~RegistryKeys() = default;
     // RegCreateKeyA on `key` (created with its parents when missing), then
     // RegSetValueA of its subkey `subkey` ("" for the key itself, created when
     // missing) with REG_SZ `text`, passing `lengthArgument` as the length.
-    virtual void SetDefaultValue(const std::string& key, const std::string& subkey, const std::string& text,
-                                 unsigned lengthArgument) = 0;
+    // "" when written, else the key's full name and the reason.
+    virtual std::string SetDefaultValue(const std::string& key, const std::string& subkey,
+                                        const std::string& text, unsigned lengthArgument) = 0;
     // RegDeleteKeyA; the registry keeps a key that still has subkeys.
     virtual void DeleteKey(const std::string& key) = 0;
     // SHChangeNotify(SHCNE_ASSOCCHANGED, flags, null, null).

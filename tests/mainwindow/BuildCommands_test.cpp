@@ -5,6 +5,7 @@
 #include "../editor/EditorFixture.h"
 #include "documents/FileManagment.h"
 #include "documents/MultiTab.h"
+#include "platform/FileIO.h"
 #include "platform/Platform.h"
 #include "platform/Processes.h"
 #include "tools/ShellControl.h"
@@ -188,7 +189,18 @@ TEST_F(BuildCommandsTest, ServerAndClientAreSplitAtTheLastSeparator) {
          Folder({"", "uo"}),
          {"ShellBat(" + pol + ", " + Folder({"", "srv"}) + ")", "ShellBat(, " + Folder({"", "uo"}) + ")"}},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all = cases;
+    if (platform::PathSeparators().find('/') != std::string_view::npos &&
+        platform::PathSeparators().find('\\') != std::string_view::npos) {
+        // Where both separate (Windows), a path as a file dialog writes it, and both mixed.
+        all.push_back({"C:/POL/pol.exe",
+                       "C:/UO/uo client.exe",
+                       {"ShellBat(" + pol + ", C:/POL/)", "ShellBat(uo client.exe, C:/UO/)"}});
+        all.push_back({"C:\\POL/bin\\pol.exe",
+                       "C:/UO\\Client.exe",
+                       {"ShellBat(" + pol + ", C:\\POL/bin\\)", "ShellBat(Client.exe, C:/UO\\)"}});
+    }
+    for (const Case& c : all) {
         paths.serverPath = c.server;
         paths.clientPath = c.client;
         build.OpenServer();

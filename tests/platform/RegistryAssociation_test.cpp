@@ -30,13 +30,18 @@ public:
             keys.try_emplace(Fold(path.substr(0, cut)));
         keys.try_emplace(Fold(path));
     }
-    void SetDefaultValue(const std::string& key, const std::string& subkey, const std::string& text,
-                         unsigned length) override {
+    // Keys whose writing is refused, as the machine's classes refuse a standard user.
+    std::vector<std::string> refused;
+    std::string SetDefaultValue(const std::string& key, const std::string& subkey, const std::string& text,
+                                unsigned length) override {
+        if (std::find(refused.begin(), refused.end(), key) != refused.end())
+            return key + ": Access is denied";
         Create(key);
         const std::string target = subkey.empty() ? key : key + "\\" + subkey;
         Create(target);
         keys[Fold(target)] = text;
         lengths.push_back(length);
+        return "";
     }
     void DeleteKey(const std::string& key) override {
         const std::string k = Fold(key);
@@ -109,6 +114,18 @@ TEST(RegistryAssociation, AnExtensionWithADotIsRefusedWithTheMessage) {
     association.Unassociate(".src", "eScript File");
     EXPECT_EQ(registry.keys, Registered());
     EXPECT_EQ(shown, std::vector<std::string>(2, "Extension has . in it. Remove and try again."));
+}
+
+TEST(RegistryAssociation, AWriteThatIsRefusedIsReportedOnceWithItsKeyAndReason) {
+    MemoryRegistry registry;
+    registry.refused = {".src"};
+    RegistryAssociation association(registry);
+    std::vector<std::string> shown;
+    association.ShowMessage = [&](const std::string& text) { shown.push_back(text); };
+    association.Associate("src", Program, "eScript File");
+    EXPECT_EQ(shown, std::vector<std::string>{"Cannot associate .src files with " + Program +
+                                              ": .src: Access is denied"});
+    EXPECT_TRUE(registry.notices.empty());
 }
 
 TEST(RegistryAssociation, IconTextIsTheExecutableItself) {

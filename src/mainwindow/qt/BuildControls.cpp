@@ -156,7 +156,9 @@ void BuildControls::OnMessageClick(const std::string& path, std::int32_t line, s
     form_.Documents().OpenPath(path, "");
     FileManagment& store = form_.Store();
     const std::int32_t shown = form_.TabStripWidget()->Model().GetTab();
-    if (shown <= 0 || shown > store.max() || store.LoadPathFile(shown) != path) return;
+    // The document of that file, whatever name it was opened under (the compiler
+    // prints real paths; the user may have come through a link).
+    if (shown <= 0 || shown > store.max() || store.FindOpen(path) != shown) return;
     POLSyntax& editor = form_.EditorWidget()->syntax();
     editor.GoToLine(line, column);
     form_.EditorWidget()->RTB().setFocus();

@@ -1,4 +1,5 @@
-// File types in the Windows registry: advapi32's key calls on HKEY_CLASSES_ROOT, and shell32's change notice.
+// File types in the Windows registry: advapi32's key calls on the user's classes, and shell32's change
+// notice.
 #include "platform/RegistryAssociation.h"
 
 #include <shlobj.h>
@@ -8,18 +9,36 @@ namespace qm::platform {
 
 namespace {
 
-// The results are not examined: a registration that cannot be written fails
-// silently, as the association options expect.
+constexpr const char* Classes = "Software\\Classes\\";
+
+std::string Reason(LONG code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(code), 0, text,
+                   sizeof text, nullptr);
+    std::string reason = text;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+        reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(code) : reason;
+}
+
 class Win32RegistryKeys : public RegistryKeys {
 public:
-    void SetDefaultValue(const std::string& key, const std::string& subkey, const std::string& text,
-                         unsigned lengthArgument) override {
+    std::string SetDefaultValue(const std::string& key, const std::string& subkey, const std::string& text,
+                                unsigned lengthArgument) override {
+        const std::string path = Classes + key;
         HKEY handle = nullptr;
-        if (RegCreateKeyA(HKEY_CLASSES_ROOT, key.c_str(), &handle) != ERROR_SUCCESS) return;
-        RegSetValueA(handle, subkey.empty() ? nullptr : subkey.c_str(), REG_SZ, text.c_str(), lengthArgument);
-        RegCloseKey(handle);
+        LONG result = RegCreateKeyA(HKEY_CURRENT_USER, path.c_str(), &handle);
+        if (result == ERROR_SUCCESS) {
+            result = RegSetValueA(handle, subkey.empty() ? nullptr : subkey.c_str(), REG_SZ, text.c_str(),
+                                  lengthArgument);
+            RegCloseKey(handle);
+        }
+        if (result == ERROR_SUCCESS) return "";
+        return "HKEY_CURRENT_USER\\" + path + (subkey.empty() ? "" : "\\" + subkey) + ": " + Reason(result);
     }
-    void DeleteKey(const std::string& key) override { RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()); }
+    void DeleteKey(const std::string& key) override {
+        RegDeleteKeyA(HKEY_CURRENT_USER, (Classes + key).c_str());
+    }
     void AssociationsChanged(unsigned flags) override {
         SHChangeNotify(SHCNE_ASSOCCHANGED, flags, nullptr, nullptr);
     }

@@ -1,6 +1,7 @@
 #include "settings/qt/ConfigDialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -28,7 +29,9 @@ std::string QtConfigDialogs::OpenFileName(const std::string& title, const std::s
                                           const std::string& proposedName) {
     const QString chosen = QFileDialog::getOpenFileName(
         parent_, QString::fromStdString(title), QFile::decodeName(proposedName.c_str()), QtFilter(filter));
-    return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen).toStdString();
+    // Qt's dialog answers with "/" everywhere; the settings keep the system's own separators.
+    return chosen.isEmpty() ? std::string()
+                            : QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
 }
 
 std::optional<Colour> QtConfigDialogs::ChooseColour(Colour current) {
@@ -40,7 +43,8 @@ std::optional<Colour> QtConfigDialogs::ChooseColour(Colour current) {
 
 std::string QtConfigDialogs::ChooseFolder(const std::string& title) {
     const QString chosen = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title));
-    return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen).toStdString();
+    return chosen.isEmpty() ? std::string()
+                            : QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
 }
 
 void QtConfigDialogs::Message(const std::string& text) {

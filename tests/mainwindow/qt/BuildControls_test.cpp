@@ -256,6 +256,26 @@ TEST_F(BuildControlsTest, AMessageClickOpensItsFileAtItsLineAndColumn) {
     EXPECT_EQ(form->Store().max(), 1);
 }
 
+TEST_F(BuildControlsTest, AMessageOfAFileOpenThroughALinkGoesToThatDocument) {
+    // The scripts reached through a link; the compiler names the real path.
+    std::filesystem::create_directories(dir / "real");
+    std::filesystem::create_directory_symlink(dir / "real", dir / "link");
+    test::WriteBytes(dir / "real/y.inc", "var a;\nvar b := Foo;\n");
+    form->Documents().OpenPath(dir / "link/y.inc", "");
+    ASSERT_EQ(form->Store().max(), 1);
+    form->EditorWidget()->RTB().SetSelStart(0);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    const std::string edited = form->EditorWidget()->syntax().Text();
+
+    ShellControlWidget* panel = form->Build().ShellPanel();
+    std::string path = dir / "real/y.inc";
+    std::int32_t line = 2, column = 10;
+    panel->OnMessageClick.Raise(path, line, column);
+    EXPECT_EQ(form->Store().max(), 1) << "a second copy of the open file";
+    EXPECT_EQ(form->EditorWidget()->syntax().Text(), edited);
+    EXPECT_EQ(form->EditorWidget()->RTB().SelStart(), 9 + 9);
+}
+
 TEST_F(BuildControlsTest, ACompileWithErrorsSaysHowManyInPanelOne) {
     if (platform::ShellRunsBatchFiles()) GTEST_SKIP() << "the shell's console shows the compile";
     ShellControlWidget* panel = form->Build().ShellPanel();

@@ -1,4 +1,4 @@
-// The file-type association in the real registry: what Associate writes under HKEY_CLASSES_ROOT, read back
+// The file-type association in the real registry: what Associate writes under HKEY_CURRENT_USER, read back
 // with RegQueryValueA and with the system's reg.exe, and what Unassociate removes and leaves.
 #include "platform/FileAssociation.h"
 
@@ -14,20 +14,25 @@
 
 namespace {
 
-// The default value of a key under HKEY_CLASSES_ROOT; nullopt when the key is not there.
-std::optional<std::string> DefaultValue(const std::string& key) {
+// The default value of a key under HKEY_CURRENT_USER; nullopt when the key is not there.
+// The user's classes, where the registration goes.
+const std::string Classes = "Software\\Classes\\";
+
+std::optional<std::string> DefaultValue(std::string key) {
+    key = Classes + key;
     HKEY handle = nullptr;
-    if (RegOpenKeyA(HKEY_CLASSES_ROOT, key.c_str(), &handle) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, key.c_str(), &handle) != ERROR_SUCCESS) return std::nullopt;
     RegCloseKey(handle);
     char value[1024];
     LONG size = sizeof value;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return std::string();
+    if (RegQueryValueA(HKEY_CURRENT_USER, key.c_str(), value, &size) != ERROR_SUCCESS) return std::string();
     return std::string(value, size > 0 ? std::size_t(size) - 1 : 0);
 }
 
-void DeleteTree(const std::string& key) {
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str());
+void DeleteTree(std::string key) {
+    key = Classes + key;
+    RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
 }
 
 // A type and an extension no one else has, so that a real machine's own are never touched.
@@ -60,8 +65,8 @@ TEST_F(Win32Registry, AssociateWritesTheTypeAndUnassociateRemovesIt) {
     char system[MAX_PATH];
     ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
     const std::string reg = std::string(system) + "\\reg.exe";
-    const std::string listed =
-        qm::test::RunCaptured(reg.c_str(), "reg.exe query \"HKCR\\" + type + "\\shell\\open\\command\" /ve");
+    const std::string listed = qm::test::RunCaptured(
+        reg.c_str(), "reg.exe query \"HKCU\\Software\\Classes\\" + type + "\\shell\\open\\command\" /ve");
     EXPECT_NE(listed.find(program + " %1"), std::string::npos) << listed;
 
     association->Unassociate(extension, type);
@@ -72,7 +77,7 @@ TEST_F(Win32Registry, AssociateWritesTheTypeAndUnassociateRemovesIt) {
 TEST_F(Win32Registry, AForeignSubkeySurvivesUnassociateWithItsParents) {
     association->Associate(extension, program, type);
     HKEY foreign = nullptr;
-    ASSERT_EQ(RegCreateKeyA(HKEY_CLASSES_ROOT, (type + "\\shell\\open\\ddeexec").c_str(), &foreign),
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, (Classes + type + "\\shell\\open\\ddeexec").c_str(), &foreign),
               ERROR_SUCCESS);
     RegSetValueA(foreign, nullptr, REG_SZ, "someone else's", 0);
     RegCloseKey(foreign);
