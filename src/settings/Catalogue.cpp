@@ -35,11 +35,17 @@ std::string FunctionNameOf(std::string_view signature) {
     return std::string(signature.substr(0, signature.find('(')));
 }
 
+bool HoldsCatalogueSeparator(std::string_view text) {
+    return text.find_first_of("(,;") != std::string_view::npos;
+}
+
 CatalogueTexts BuildCatalogueTexts(const std::vector<std::string>& lines) {
     CatalogueTexts t;
     bool first = true;
     for (const std::string& line : lines) {
         if (line.empty()) continue;
+        if (line.find(';') != std::string::npos || FunctionNameOf(line).find(',') != std::string::npos)
+            continue;
         if (!first) {
             t.names += ',';
             t.signatures += ';';

@@ -18,8 +18,15 @@ std::string WriteCatalogueLines(const std::vector<std::string>& lines);
 // The name of a signature: the text before its first "(", or all of it.
 std::string FunctionNameOf(std::string_view signature);
 
+// The characters that split the editor's two texts and an entry's arguments:
+// a name or an argument text holding one no longer splits back into itself.
+bool HoldsCatalogueSeparator(std::string_view text);
+
 // Names joined by "," and whole signatures joined by ";", empty lines skipped,
-// in line order, with no separator at the end.
+// in line order, with no separator at the end. An entry whose name holds a
+// "," or whose text holds a ";" is left out of both (it stays in the
+// catalogue): it would split into more names or signatures than it is and
+// give every function after it the tip of the one before.
 struct CatalogueTexts {
     std::string names;
     std::string signatures;

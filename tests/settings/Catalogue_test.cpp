@@ -1,6 +1,8 @@
 // Reading "Functions.lst" and the two texts the editor takes from it.
 #include "settings/Catalogue.h"
 
+#include "editor/Vocabulary.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,31 @@ TEST(Catalogue, TextsPairNamesWithSignaturesInFileOrder) {
     const qm::CatalogueTexts none = qm::BuildCatalogueTexts({""});
     EXPECT_EQ(none.names, "");
     EXPECT_EQ(none.signatures, "");
+}
+
+// Whatever the file holds, the n-th name and the n-th signature the editor
+// gets belong to the same function: an entry that would split into more is
+// left out of both, and every other function keeps its own tip.
+TEST(Catalogue, EntriesHoldingSeparatorsKeepNamesAndSignaturesPaired) {
+    const std::vector<std::string> lines = {"Alpha(x as Integer)",
+                                            "Bad;Name(y as String)",
+                                            "Comma,Name(",
+                                            "Delta(a;b as Integer)",
+                                            "Echo(p as Integer,q as String)",
+                                            "Zulu(",
+                                            ""};
+    const qm::CatalogueTexts t = qm::BuildCatalogueTexts(lines);
+    qm::Vocabulary v;
+    v.SetSTR_Funciones(t.names);
+    v.SetSTR_FunctionsSyntax(t.signatures);
+    ASSERT_EQ(v.FunctionList, (std::vector<std::string>{"Alpha", "Echo", "Zulu"}));
+    ASSERT_EQ(v.SyntaxList.size(), v.FunctionList.size());
+    for (std::size_t i = 0; i < v.FunctionList.size(); ++i)
+        EXPECT_EQ(qm::FunctionNameOf(v.SyntaxList[i]), v.FunctionList[i]) << i;
+    EXPECT_TRUE(qm::HoldsCatalogueSeparator("a;b"));
+    EXPECT_TRUE(qm::HoldsCatalogueSeparator("a(b"));
+    EXPECT_TRUE(qm::HoldsCatalogueSeparator("a,b"));
+    EXPECT_FALSE(qm::HoldsCatalogueSeparator("who as Character Reference"));
 }
 
 TEST(Catalogue, SavedBytesEndEveryLineWithCrLfAndNothingAfterTheLast) {

@@ -27,7 +27,7 @@ void QtCandidateList::SetItems(const std::vector<std::string>& items) {
     setUpdatesEnabled(false);
     clear();
     for (const std::string& item : items)
-        addItem(QString::fromLatin1(item.data(), qsizetype(item.size())));
+        addItem(PlainUnicode(item)); // Windows-1252, as the script box shows the same bytes
     setCurrentRow(-1);
     setUpdatesEnabled(true);
 }

@@ -437,6 +437,8 @@ void FormMain::ConnectMenus() {
     connect(mnuFileRecent, &QMenu::aboutToShow, this, [this] { ListRecentFiles(); });
     fileShown_ = d->FileShown.Connect([this](std::string& path) {
         if (recent_.Add(path)) recentSave_.start();
+        // Listed at once: a menu that is disabled never says it is about to show.
+        ListRecentFiles();
     });
     EnableDocumentCommands();
 }
@@ -531,7 +533,12 @@ void FormMain::SaveWaitingRecentFiles() noexcept {
 }
 
 void FormMain::ListRecentFiles() {
-    mnuFileRecent->clear();
+    // The item being chosen may be the one that opened a file and lists the
+    // menu anew: the old items go once its signal is done.
+    for (QAction* old : mnuFileRecent->actions()) {
+        mnuFileRecent->removeAction(old);
+        old->deleteLater();
+    }
     int n = 0;
     for (const std::string& path : recent_.Paths()) {
         ++n;

@@ -407,8 +407,19 @@ void Config::AddFunctionClick() {
     const int type = ArgsTip->currentIndex();
     // A typed type name is no selected entry.
     if (ArgsName->text().isEmpty() || type < 0 || ArgsTip->currentText() != ArgsTip->itemText(type)) return;
+    if (HoldsCatalogueSeparator(BytesOfText(ArgsName->text()))) {
+        RefuseSeparators("An argument name");
+        return;
+    }
     ListArgs->addItem(
         TextOfBytes(ArgumentEntry(BytesOfText(ArgsName->text()), ArgsTipEntries[std::size_t(type)])));
+}
+
+void Config::RefuseSeparators(const char* what) {
+    // The catalogue's format has no escaping: such an entry would give every
+    // function after it the argument tip of the one before.
+    if (context_.dialogs)
+        context_.dialogs->Message(std::string(what) + " cannot hold \"(\", \",\" or \";\".");
 }
 
 void Config::DelFunctionClick() {
@@ -433,6 +444,10 @@ void Config::AddToListClick() {
     for (int i = 0; i < ListArgs->count(); ++i)
         args.push_back(TrimSpaces(BytesOfText(ListArgs->item(i)->text())));
     const std::string name = BytesOfText(FunctionName->text());
+    if (HoldsCatalogueSeparator(name)) {
+        RefuseSeparators("A function name");
+        return;
+    }
     const std::string signature = BuildSignature(name, args);
     const int row = ListFunctions->currentRow();
     QListWidgetItem* selected = ListFunctions->currentItem();

@@ -106,6 +106,8 @@ private:
     void ShowPaletteClick();
     void DefaultColorsClick();
     void AddFunctionClick();
+    // Says that `what` (a name) may not hold the catalogue's separators.
+    void RefuseSeparators(const char* what);
     void DelFunctionClick();
     void ListArgsClick();
     void AddToListClick();

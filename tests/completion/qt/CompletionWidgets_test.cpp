@@ -225,6 +225,20 @@ TEST_F(CompletionWidgets, ThePopupsGoWhenTheCaretLeavesTheirWord) {
     EXPECT_FALSE(Tip().isVisible());
 }
 
+// The list shows what Enter puts in: a name's bytes as the script box shows them (Windows-1252).
+TEST_F(CompletionWidgets, TheListShowsTheNamesBytesAsTheBoxShowsThem) {
+    w.syntax().vocab().SetSTR_Funciones("Euro\x80,Print");
+    w.syntax().vocab().SetSTR_FunctionsSyntax("Euro\x80(x);Print(text)");
+    TypeTextToFocus(QStringLiteral("Eur"));
+    ASSERT_TRUE(Popup().isVisible());
+    ASSERT_EQ(List().count(), 1);
+    TypeToFocus(Qt::Key_Down);
+    TypeToFocus(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(Box().Text(), "x := Euro\x80");
+    EXPECT_EQ(List().item(0)->text(), Box().toPlainText().mid(5));
+    EXPECT_EQ(List().item(0)->text(), QStringLiteral("Euro\u20AC"));
+}
+
 TEST_F(CompletionWidgets, OtherKeysInTheListKeepTheBoxDisabled) {
     IntoTheList();
     QTest::keyClick(&List(), Qt::Key_C);

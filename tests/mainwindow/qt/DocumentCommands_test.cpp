@@ -485,10 +485,22 @@ TEST_F(DocumentCommandsTest, RecentFilesKeepTheLastOpenedBetweenRuns) {
     next->mnuFileRecent->actions()[1]->trigger();
     EXPECT_EQ(next->Store().max(), 1);
     EXPECT_EQ(next->Store().LoadPathFile(1), b);
-    // Gone between listing and choosing (the menu still shows the earlier list): it leaves the list.
+    // Gone between listing and choosing (the menu still shows it as there): it leaves the list.
     std::remove(c.c_str());
-    next->mnuFileRecent->actions()[0]->trigger();
+    for (QAction* item : next->mnuFileRecent->actions())
+        if (item->text().toStdString() == "&2 " + c) item->trigger();
     EXPECT_EQ(listed(*next), (Items{{"&1 " + b, true}, {"&2 " + a, false}}));
+}
+
+// A disabled menu never announces that it is about to show: started with no
+// list at all, the menu must come on as the files are opened.
+TEST_F(DocumentCommandsTest, RecentFilesComeOnWithTheFirstFileOpenedWithoutAnEarlierList) {
+    EXPECT_FALSE(form->mnuFileRecent->isEnabled());
+    const std::string a = OpenNew("a.src", "alpha\n");
+    EXPECT_TRUE(form->mnuFileRecent->isEnabled());
+    const std::string b = OpenNew("b.src", "beta\n");
+    ASSERT_EQ(form->mnuFileRecent->actions().size(), 2);
+    EXPECT_EQ(form->mnuFileRecent->actions()[0]->text().toStdString(), "&1 " + b);
 }
 
 TEST_F(DocumentCommandsTest, FilesDroppedOnTheWindowOrTheEditorOpenEach) {

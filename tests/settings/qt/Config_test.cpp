@@ -336,6 +336,33 @@ TEST_F(ConfigTest, ASelectedEntryThatBeginsWithTheNameIsReplacedInPlace) {
     EXPECT_EQ(Lst(), "Alpha(\r\nZeta(\r\n");
 }
 
+// The catalogue's separators in a name or an argument would give every function
+// after the entry the tip of the one before: the dialog refuses them and says so.
+TEST_F(ConfigTest, ANameOrArgumentHoldingASeparatorIsRefusedWithAMessage) {
+    WriteBytes(folder / "Functions.lst", "Zeta(\r\n");
+    ProgramRun run(folder, dialogs, association);
+    Config* d = run.Show();
+    for (const char* name : {"Bad;Name", "Bad(Name", "Bad,Name"}) {
+        Type(d->FunctionName, name);
+        Click(d->AddToList);
+        EXPECT_EQ(Entries(d->ListFunctions), QStringList{"Zeta("}) << name;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << name;
+        EXPECT_EQ(dialogs.messages.back(), "A function name cannot hold \"(\", \",\" or \";\".");
+        dialogs.messages.clear();
+    }
+    for (const char* arg : {"a;b", "a(b", "a,b"}) {
+        Type(d->ArgsName, arg);
+        d->ArgsTip->setCurrentIndex(0);
+        Click(d->AddFunction);
+        EXPECT_EQ(d->ListArgs->count(), 0) << arg;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << arg;
+        EXPECT_EQ(dialogs.messages.back(), "An argument name cannot hold \"(\", \",\" or \";\".");
+        dialogs.messages.clear();
+    }
+    d->close();
+    EXPECT_EQ(Lst(), "Zeta(\r\n");
+}
+
 TEST_F(ConfigTest, SearchTakesOnlyTheRightProgramsAndPathsAreCutTo100) {
     const std::string bin = folder / "bin";
     std::filesystem::create_directories(bin);
