@@ -85,8 +85,28 @@ void FileBrowser::ChooseFolder(const std::string& folder) {
     MoveTo(folders_.DriveOf(folder), folder);
 }
 
-void FileBrowser::Refresh() {
-    MoveTo(drive_, folder_);
+std::string FileBrowser::Refresh() {
+    try {
+        MoveTo(folders_.DriveOf(folder_), folder_);
+        return "";
+    } catch (const std::exception& e) {
+        const std::string reason = e.what();
+        // The ancestors are the folder list's first lines, root first.
+        std::vector<std::string> ancestors;
+        for (const FolderLine& line : folderLines_) {
+            if (line.isCurrent) break;
+            ancestors.push_back(line.path);
+        }
+        for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+            try {
+                MoveTo(folders_.DriveOf(*it), *it);
+                return reason;
+            } catch (const std::exception&) {
+                // Gone too: one further up.
+            }
+        }
+        throw;
+    }
 }
 
 void FileBrowser::MoveTo(const std::string& drive, const std::string& folder) {

@@ -47,8 +47,12 @@ public:
     void ChooseDrive(const std::string& drive);
     // The user picked a line of the folder list (or any other folder).
     void ChooseFolder(const std::string& folder);
-    // Reads the current folder again, as after a change on disk.
-    void Refresh();
+    // Reads the current folder again, as after a change on disk; its drive is
+    // asked again, as the volume may be gone. A folder that can no longer be
+    // read (deleted, renamed, its volume unmounted) moves the browser to its
+    // nearest ancestor that can; returns that folder's reason, "" when the
+    // folder itself was read. Throws only when no ancestor can be read.
+    std::string Refresh();
 
     const std::vector<FolderLine>& FolderList() const { return folderLines_; }
     // The current folder's entries matching Pattern, letter case ignored, sorted

@@ -35,6 +35,8 @@ public:
         return tree.at(folder);
     }
     char Separator() const override { return separator_; }
+    // A volume mounted or unmounted.
+    void SetDrives(std::vector<std::string> drives) { drives_ = std::move(drives); }
 
     std::map<std::string, std::vector<FolderItem>> tree;
     std::set<std::string> unreadable;

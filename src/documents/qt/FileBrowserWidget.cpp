@@ -2,10 +2,12 @@
 #include "documents/qt/FileBrowserWidget.h"
 
 #include "base/Twips.h"
+#include "documents/qt/DisplayName.h"
 #include "platform/PlatformFolders.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QScrollBar>
@@ -33,9 +35,29 @@ constexpr int DriveTop = 240, DriveHeight = 315;
 constexpr int DirTop = 600, DirHeight = 3690;
 constexpr int FileTop = 4320, FileHeight = 4935;
 
-QString Text(const std::string& s) {
-    return QString::fromStdString(s);
+// Names and paths travel as the system's bytes, from the listing to the open;
+// the screen shows them with DisplayName.
+QByteArray Bytes(const std::string& s) {
+    return QByteArray(s.data(), qsizetype(s.size()));
 }
+
+std::string BytesOf(const QVariant& v) {
+    return v.toByteArray().toStdString();
+}
+
+// The drive list asks for the drives each time it opens: one unmounted since is gone.
+class DriveList : public QComboBox {
+public:
+    DriveList(QWidget* parent, std::function<void()> refresh)
+        : QComboBox(parent), refresh_(std::move(refresh)) {}
+    void showPopup() override {
+        refresh_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> refresh_;
+};
 
 } // namespace
 
@@ -51,9 +73,11 @@ FileBrowserWidget::FileBrowserWidget(std::unique_ptr<Folders> folders, QWidget* 
     desktop.setResolveMask(QFont::AllPropertiesResolved);
     setFont(desktop);
     setFrameShape(QFrame::StyledPanel);
-    setFixedSize(Px(PanelWidth), Px(PanelHeight));
+    // The user may widen it (the main window puts it beside a handle); never narrower than designed.
+    setMinimumSize(Px(PanelWidth), Px(PanelHeight));
+    resize(Px(PanelWidth), Px(PanelHeight));
 
-    drives_ = new QComboBox(this);
+    drives_ = new DriveList(this, [this] { SyncDrives(); });
     drives_->setObjectName(QStringLiteral("DriverSearch"));
     drives_->setGeometry(Px(ListLeft), Px(DriveTop), Px(ListWidth), Px(DriveHeight));
 
@@ -75,16 +99,16 @@ FileBrowserWidget::FileBrowserWidget(std::unique_ptr<Folders> folders, QWidget* 
     changed_ = browser_->OnChange.Connect([this] { Sync(); });
 
     connect(drives_, &QComboBox::activated, this, [this](int index) {
-        const std::string drive = drives_->itemData(index).toString().toStdString();
+        const std::string drive = BytesOf(drives_->itemData(index));
         Try([this, drive] { browser_->ChooseDrive(drive); });
     });
     connect(dirs_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
-        const std::string folder = item->data(0, Qt::UserRole).toString().toStdString();
+        const std::string folder = BytesOf(item->data(0, Qt::UserRole));
         if (folder != browser_->GetDir()) Try([this, folder] { browser_->ChooseFolder(folder); });
     });
     connect(files_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (!item || !item->isSelected()) return;
-        std::string name = item->text().toStdString();
+        std::string name = BytesOf(item->data(Qt::UserRole));
         std::string path = browser_->PathOf(name);
         OnFileDClick.Raise(path, name);
     });
@@ -101,6 +125,15 @@ FileBrowserWidget::~FileBrowserWidget() = default;
 
 QSize FileBrowserWidget::sizeHint() const {
     return {Px(PanelWidth), Px(PanelHeight)};
+}
+
+void FileBrowserWidget::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // The lists keep their margins and take what the panel is wider than designed.
+    const int width = std::max(0, this->width() - Px(PanelWidth - ListWidth));
+    drives_->setGeometry(Px(ListLeft), Px(DriveTop), width, Px(DriveHeight));
+    dirs_->setGeometry(Px(ListLeft), Px(DirTop), width, Px(DirHeight));
+    files_->setGeometry(Px(ListLeft), Px(FileTop), width, Px(FileHeight));
 }
 
 QIcon FileBrowserWidget::Image(int index) {
@@ -123,33 +156,36 @@ void FileBrowserWidget::Try(const std::function<void()>& move) {
 
 void FileBrowserWidget::OnDiskChange() {
     try {
-        browser_->Refresh();
+        // A folder that went away moves the panel to its nearest parent that is still there.
+        if (std::string reason = browser_->Refresh(); !reason.empty()) OnProblem.Raise(reason);
     } catch (const std::exception& e) {
-        // The shown folder went away or became unreadable: keep showing what it held.
+        // Nothing above it can be read either: keep showing what it held.
         std::string reason = e.what();
         OnProblem.Raise(reason);
     }
 }
 
-void FileBrowserWidget::Sync() {
-    {
-        const QSignalBlocker block(drives_);
-        drives_->clear();
-        int current = -1;
-        for (const std::string& drive : browser_->Drives()) {
-            if (drive == browser_->Drive()) current = drives_->count();
-            drives_->addItem(Text(drive), Text(drive));
-        }
-        if (current < 0) {
-            current = drives_->count();
-            drives_->addItem(Text(browser_->Drive()), Text(browser_->Drive()));
-        }
-        drives_->setCurrentIndex(current);
+void FileBrowserWidget::SyncDrives() {
+    const QSignalBlocker block(drives_);
+    drives_->clear();
+    int current = -1;
+    for (const std::string& drive : browser_->Drives()) {
+        if (drive == browser_->Drive()) current = drives_->count();
+        drives_->addItem(DisplayName(drive), Bytes(drive));
     }
+    if (current < 0) {
+        current = drives_->count();
+        drives_->addItem(DisplayName(browser_->Drive()), Bytes(browser_->Drive()));
+    }
+    drives_->setCurrentIndex(current);
+}
+
+void FileBrowserWidget::Sync() {
+    SyncDrives();
 
     // A refresh of the shown folder (its content changed on disk) keeps both lists
     // where the user scrolled them; a new folder starts them afresh.
-    const QString folder = Text(browser_->GetDir());
+    const QString folder = DisplayName(browser_->GetDir());
     const bool sameFolder = shownFolder_ == folder;
     const int dirsAt = dirs_->verticalScrollBar()->value();
     const int filesAt = files_->verticalScrollBar()->value();
@@ -165,8 +201,9 @@ void FileBrowserWidget::Sync() {
         QTreeWidgetItem* item = current  ? new QTreeWidgetItem(current)
                                 : parent ? new QTreeWidgetItem(parent)
                                          : new QTreeWidgetItem(dirs_);
-        item->setText(0, Text(line.name));
-        item->setData(0, Qt::UserRole, Text(line.path));
+        item->setText(0, DisplayName(line.name));
+        item->setToolTip(0, DisplayName(line.path));
+        item->setData(0, Qt::UserRole, Bytes(line.path));
         item->setIcon(0, ancestor ? openIcon : folderIcon);
         if (ancestor) parent = item;
         if (line.isCurrent) current = item;
@@ -182,16 +219,23 @@ void FileBrowserWidget::Sync() {
     dirs_->setUpdatesEnabled(true);
 
     // Keep the user's pick across a refresh of the same folder.
-    const QString picked = files_->currentItem() && sameFolder ? files_->currentItem()->text() : QString();
+    const QByteArray picked = files_->currentItem() && sameFolder
+                                  ? files_->currentItem()->data(Qt::UserRole).toByteArray()
+                                  : QByteArray();
     shownFolder_ = folder;
     files_->setUpdatesEnabled(false);
     files_->clear();
     const QIcon source = Image(FileBrowser::SourceImage);
     const QIcon other = Image(FileBrowser::OtherImage);
     for (const std::string& name : browser_->FileList()) {
+        const QString shown = DisplayName(name);
         auto* item = new QListWidgetItem(
-            FileBrowser::ImageOf(name) == FileBrowser::SourceImage ? source : other, Text(name), files_);
-        if (!picked.isEmpty() && item->text() == picked) files_->setCurrentItem(item);
+            FileBrowser::ImageOf(name) == FileBrowser::SourceImage ? source : other, shown, files_);
+        item->setData(Qt::UserRole, Bytes(name));
+        // The list may be narrower than a long name.
+        item->setToolTip(shown);
+        if (!picked.isEmpty() && item->data(Qt::UserRole).toByteArray() == picked)
+            files_->setCurrentItem(item);
     }
     // The list lays its items out lazily: lay them out now so the position can be set.
     files_->doItemsLayout();
@@ -203,7 +247,7 @@ void FileBrowserWidget::Sync() {
 
 void FileBrowserWidget::Watch() {
     const QStringList watched = watcher_.directories();
-    const QString folder = Text(browser_->GetDir());
+    const QString folder = QFile::decodeName(Bytes(browser_->GetDir()));
     if (watched.size() == 1 && watched.front() == folder) return;
     if (!watched.isEmpty()) watcher_.removePaths(watched);
     watcher_.addPath(folder);

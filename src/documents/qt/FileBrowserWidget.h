@@ -44,11 +44,15 @@ public:
     // browser stayed where it was.
     Event<std::string> OnProblem;
 
-    // The panel keeps its design size, 2415 x 9375 twips.
+    // The panel's design size, 2415 x 9375 twips; it may be made wider.
     QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Sync();
+    void SyncDrives();
     void Watch();
     // Runs a move the user asked for; a failure is reported and shown undone.
     void Try(const std::function<void()>& move);

@@ -17,6 +17,7 @@
 #include "mainwindow/qt/BuildControls.h"
 #include "mainwindow/qt/FindReplace.h"
 #include "mainwindow/qt/Help.h"
+#include "mainwindow/qt/PanelHandle.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
 #include "mainwindow/qt/QtDocumentView.h"
 #include "mainwindow/qt/StatusBar.h"
@@ -177,6 +178,13 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     editor_->setObjectName(QStringLiteral("POLSyntax"));
     popups_ = std::make_unique<EditorPopups>(*editor_);
     filePanel_ = new FileBrowserWidget(designArea_);
+    panelHandle_ = new PanelHandle(designArea_);
+    panelHandle_->Pressed = [this] { dragStartWidth_ = filePanel_->width(); };
+    panelHandle_->Dragged = [this](int dx) {
+        panelWidth_ = dragStartWidth_ + dx;
+        PlaceChildren();
+    };
+    panelHandle_->Released = [this] { SavePanelWidth(); };
     PlaceChildren();
 
     if (!ui.fileSystem) {
@@ -251,6 +259,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     LoadRecentFiles();
     LoadColouring();
     LoadSearch();
+    LoadPanelWidth();
     recentSave_.setSingleShot(true);
     recentSave_.setInterval(1000);
     connect(&recentSave_, &QTimer::timeout, this, [this] { RunGuarded([this] { SaveRecentFiles(); }); });
@@ -590,6 +599,33 @@ void FormMain::PlaceChildren() {
     Place(editor_, EditorPlace, designArea_->size());
     Place(filePanel_, FilePanelPlace, designArea_->size());
     if (build_) build_->Place(designArea_->size());
+    if (!filePanel_ || !panelHandle_ || !editor_ || !tabStrip_) return;
+    // The user's width, never below the designed one and leaving the script room.
+    const int design = filePanel_->width();
+    const int most = std::max(design, designArea_->width() / 2);
+    const int extra = std::clamp(panelWidth_, design, most) - design;
+    if (extra > 0) {
+        filePanel_->resize(design + extra, filePanel_->height());
+        for (QWidget* right : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(tabStrip_)}) {
+            const QRect r = right->geometry();
+            right->setGeometry(r.x() + extra, r.y(), std::max(0, r.width() - extra), r.height());
+        }
+    }
+    const int handleLeft = filePanel_->geometry().right() + 1;
+    panelHandle_->setGeometry(handleLeft, filePanel_->y(), std::max(1, editor_->x() - handleLeft),
+                              filePanel_->height());
+}
+
+void FormMain::LoadPanelWidth() {
+    const IniSettings settings(settingsPath_);
+    panelWidth_ = settings.value(QStringLiteral("FilePanelWidth"), 0).toInt();
+    PlaceChildren();
+}
+
+void FormMain::SavePanelWidth() {
+    IniSettings settings(settingsPath_);
+    settings.setValue(QStringLiteral("FilePanelWidth"), filePanel_->width());
+    SayIniFailure(settings.sync());
 }
 
 bool FormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -705,6 +741,7 @@ void FormMain::UseSettings(const SettingsUi& ui) {
         LoadRecentFiles();
         LoadColouring();
         LoadSearch();
+        LoadPanelWidth();
     }
 }
 

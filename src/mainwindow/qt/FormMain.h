@@ -27,6 +27,7 @@ class QMenu;
 namespace qm {
 
 class BuildControls;
+class PanelHandle;
 class DocumentCommands;
 class DocumentDialogs;
 class DocumentPrompts;
@@ -215,6 +216,9 @@ private:
     // moment after a change (an open goes on to its first paint without the
     // disk's flush), or at once when the window goes.
     void ReportSettingsFailures();
+    // The file panel's width the user dragged it to, kept in Quillmark.ini.
+    void LoadPanelWidth();
+    void SavePanelWidth();
     // A failure to write Quillmark.ini, in status panel 1 once.
     void SayIniFailure(const std::string& message);
     void LoadRecentFiles();
@@ -273,6 +277,9 @@ private:
     // IniSettings on this path (never a QSettings on the file itself).
     std::string settingsPath_;
     std::string saidIniFailure_;
+    PanelHandle* panelHandle_ = nullptr;
+    int panelWidth_ = 0; // 0 or less: as designed
+    int dragStartWidth_ = 0;
     // True when DocumentUi named the settings file; UseSettings then leaves it.
     bool ownSettingsPath_ = false;
     RecentFiles recent_;

@@ -165,6 +165,86 @@ TEST(FileBrowserWidget, AnUnreadableDriveKeepsThePanelWhereItWasAndSaysWhy) {
     EXPECT_EQ(Names(panel.ListView()), QStringList{"a.src"});
 }
 
+TEST(FileBrowserWidget, NamesThatAreNotUtf8OpenAndMoveUnderTheirOwnBytes) {
+    test::TempDir dir;
+    const std::string file = "\xe9t\xe9.src", folder = "d\xe9j\xe0";
+    test::WriteBytes(dir / file, "program x()\r\nendprogram\r\n");
+    std::filesystem::create_directory(dir / folder);
+    FileBrowserWidget panel;
+    panel.resize(panel.sizeHint());
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.Browser().SetDir(dir.path().string());
+    QListWidget* list = panel.ListView();
+    ASSERT_EQ(list->count(), 1);
+    // Shown as Windows-1252 would show the bytes, never as replacement marks.
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("\u00e9t\u00e9.src"));
+
+    std::vector<std::pair<std::string, std::string>> opened;
+    auto c = panel.OnFileDClick.Connect(
+        [&](std::string& path, std::string& name) { opened.emplace_back(path, name); });
+    DoubleClick(list, list->model()->index(0, 0));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, dir / file);
+    EXPECT_EQ(opened[0].second, file);
+
+    std::vector<std::string> problems;
+    auto p = panel.OnProblem.Connect([&](std::string& why) { problems.push_back(why); });
+    QTreeWidgetItem* sub = panel.DirSearch()->currentItem()->child(0);
+    ASSERT_NE(sub, nullptr);
+    DoubleClick(panel.DirSearch(), panel.DirSearch()->indexFromItem(sub));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(panel.Browser().GetDir(), dir / folder);
+}
+
+TEST(FileBrowserWidget, LongNamesHaveTheirToolTipAndTheListsWidenWithThePanel) {
+    test::TempDir dir;
+    const std::string name = "a_name_far_longer_than_the_panel_is_wide_" + std::string(40, 'x') + ".src";
+    test::WriteBytes(dir / name, "");
+    FileBrowserWidget panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.Browser().SetDir(dir.path().string());
+    ASSERT_EQ(panel.ListView()->count(), 1);
+    EXPECT_EQ(panel.ListView()->item(0)->toolTip().toStdString(), name);
+    EXPECT_EQ(panel.DirSearch()->currentItem()->toolTip(0).toStdString(), dir.path().string());
+    const int before = panel.ListView()->width();
+    panel.resize(panel.width() + 150, panel.height());
+    EXPECT_EQ(panel.ListView()->width(), before + 150);
+    EXPECT_EQ(panel.DirSearch()->width(), before + 150);
+    EXPECT_EQ(panel.DriverSearch()->width(), before + 150);
+}
+
+TEST(FileBrowserWidget, AShownFolderDeletedOnDiskMovesThePanelToItsNearestParent) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "a/b/c");
+    test::WriteBytes(dir / "top.src", "");
+    FileBrowserWidget panel;
+    panel.Browser().SetDir(dir / "a/b/c");
+    std::filesystem::remove_all(dir / "a");
+    // QTRY_* reports to QTest, not to GoogleTest: wait, then check.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Browser().GetDir() == dir.path().string(); }, 3000))
+        << panel.Browser().GetDir();
+    EXPECT_EQ(Names(panel.ListView()), QStringList{"top.src"});
+}
+
+TEST(FileBrowserWidget, AnUnmountedDriveLeavesTheDriveList) {
+    auto folders = std::make_unique<test::FakeFolders>('/', std::vector<std::string>{"/", "/media/usb"});
+    folders->tree["/"] = {{"a.src", false}};
+    folders->tree["/media/usb"] = {};
+    test::FakeFolders& fake = *folders;
+    FileBrowserWidget panel(std::move(folders));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QComboBox* drives = panel.DriverSearch();
+    ASSERT_EQ(drives->count(), 2);
+    fake.SetDrives({"/"});
+    drives->showPopup();
+    EXPECT_EQ(drives->count(), 1);
+    EXPECT_EQ(drives->itemText(0), QStringLiteral("/"));
+    drives->hidePopup();
+}
+
 TEST(FileBrowserWidget, DoubleClickWithNothingSelectedOpensNothing) {
     auto folders = std::make_unique<test::FakeFolders>('/', std::vector<std::string>{"/"});
     folders->tree["/"] = {{"a.src", false}};

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -365,6 +366,53 @@ TEST(FormMain, TheFilePanelStartsInTheLastFolderAndOpensWhatIsDoubleClicked) {
 
     form.close();
     EXPECT_EQ(stored, std::vector<std::string>{dir.path().string()});
+}
+
+// A press, a move with the button held and a release, as the pointer drags.
+void Drag(QWidget* w, int dx) {
+    // The handle moves with the pointer: every position is taken before the first event.
+    const QPointF from(w->width() / 2.0, w->height() / 2.0), to = from + QPointF(dx, 0);
+    const QPointF globalFrom = w->mapToGlobal(from), globalTo = w->mapToGlobal(to);
+    QMouseEvent press(QEvent::MouseButtonPress, from, globalFrom, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+    QMouseEvent move(QEvent::MouseMove, to, globalTo, Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, w->mapFromGlobal(globalTo), globalTo, Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(w, &release);
+}
+
+TEST(FormMain, TheUserDragsTheFilePanelWiderAndTheWidthIsKeptForTheNextStart) {
+    test::TempDir dir;
+    const DocumentUi ui{nullptr, nullptr, nullptr, dir / "Quillmark.ini"};
+    int wider = 0;
+    {
+        FormMain form(ui);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* handle = form.findChild<QWidget*>(QStringLiteral("FilePanelHandle"));
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(handle->cursor().shape(), Qt::SplitHCursor);
+        FileBrowserWidget* panel = form.FilePanel();
+        const QRect editorBefore = form.EditorWidget()->geometry();
+        const int design = panel->width();
+        Drag(handle, 120);
+        wider = panel->width();
+        EXPECT_EQ(wider, design + 120);
+        EXPECT_EQ(panel->ListView()->width(), panel->width() - (design - TwipsToPixels(2175, 96.0)));
+        // The script gives up what the panel takes, and its right edge stays.
+        EXPECT_EQ(form.EditorWidget()->x(), editorBefore.x() + 120);
+        EXPECT_EQ(form.EditorWidget()->geometry().right(), editorBefore.right());
+        EXPECT_GT(handle->x(), panel->geometry().right());
+        // Never narrower than designed.
+        Drag(handle, -1000);
+        EXPECT_EQ(panel->width(), design);
+        Drag(handle, 120);
+    }
+    FormMain again(ui);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.FilePanel()->width(), wider);
 }
 
 TEST(FormMain, AGoneLastFolderLeavesThePanelOnItsFirstDrive) {
