@@ -15,6 +15,7 @@
 #include "mainwindow/MenuCaptions.h"
 #include "mainwindow/ScriptNavigation.h"
 #include "mainwindow/qt/BuildControls.h"
+#include "mainwindow/qt/FindInFilesControls.h"
 #include "mainwindow/qt/FindReplace.h"
 #include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/PanelHandle.h"
@@ -255,6 +256,9 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
 
     ConnectMenus();
     build_ = std::make_unique<BuildControls>(*this, designArea_);
+    findInFiles_ = std::make_unique<FindInFilesControls>(*this, search_);
+    findInFiles_->MemoryChanged = [this] { SaveSearch(); };
+    connect(mnuSearchFindInFiles, &QAction::triggered, this, [this] { findInFiles_->Open(); });
     PlaceChildren();
     LoadRecentFiles();
     LoadColouring();
@@ -323,6 +327,8 @@ void FormMain::BuildMenus() {
         AddItem(mnuSearch, "mnuSearchFindPrevious", "Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3));
     mnuSearchFindWord =
         AddItem(mnuSearch, "mnuSearchFindWord", "Find Word at Caret", QKeySequence(Qt::CTRL | Qt::Key_F3));
+    mnuSearchFindInFiles = AddItem(mnuSearch, "mnuSearchFindInFiles", "Find in Files...",
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
 
     mnuProyect = AddMenu(bar, "mnuProyect", "&Proyect");
     mnuProyectCompile = AddSubMenu(mnuProyect, "mnuProyectCompile", "Compile");
@@ -465,6 +471,8 @@ void FormMain::EnableDocumentCommands() {
     for (QMenu* menu : {mnuEdit, mnuSearch, mnuTextBoxMenu})
         for (QAction* item : menu->actions())
             item->setEnabled(on);
+    // Searching the files needs no document.
+    mnuSearchFindInFiles->setEnabled(true);
     mnuCompileThis->setEnabled(on);
 }
 

@@ -35,6 +35,7 @@ class DocumentView;
 class EditorPopups;
 class FileBrowserWidget;
 class FileManagment;
+class FindInFilesControls;
 class FindReplace;
 class Help;
 class FileSystem;
@@ -116,6 +117,8 @@ public:
     std::function<void(const std::string& folder)> StoreLastDir;
     // The toolbar, the Output: panel and the build, run and context commands.
     BuildControls& Build() const { return *build_; }
+    // Search > Find in Files..., its window and its run into the Output: panel.
+    FindInFilesControls& FindInFiles() const { return *findInFiles_; }
 
     // The settings, the function catalogue and the configuration dialog. Their
     // files lie where the program keeps them unless UseSettings, called before
@@ -271,6 +274,7 @@ private:
     LazyWindow<Help> help_;
     std::unique_ptr<SettingsSession> settings_;
     std::unique_ptr<BuildControls> build_;
+    std::unique_ptr<FindInFilesControls> findInFiles_;
     std::string commandLine_;
     std::vector<std::string> commandLineFiles_;
     // Quillmark.ini: every key of the window is read and written through an

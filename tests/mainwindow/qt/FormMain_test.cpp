@@ -74,6 +74,7 @@ const MenuEntry Menus[] = {
     {"mnuSearch", "mnuSearchFindNext", "Find Next", "F3"},
     {"mnuSearch", "mnuSearchFindPrevious", "Find Previous", "Shift+F3"},
     {"mnuSearch", "mnuSearchFindWord", "Find Word at Caret", "Ctrl+F3"},
+    {"mnuSearch", "mnuSearchFindInFiles", "Find in Files...", "Ctrl+Shift+F"},
     {"", "mnuProyect", "&Proyect", ""},
     {"mnuProyect", "mnuProyectCompile", "Compile", ""},
     {"mnuProyectCompile", "mnuCompileThis", "This", "F5"},

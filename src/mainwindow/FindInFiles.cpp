@@ -1,0 +1,245 @@
+// The folder walk and the search of each file for Find in Files.
+#include "mainwindow/FindInFiles.h"
+
+#include "platform/FileIO.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+bool GlobMatches(std::string_view name, std::string_view glob) {
+    // Iterative matching with one step back to the last '*'.
+    std::size_t n = 0, g = 0, starG = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (g < glob.size() && (glob[g] == '?' || FoldCase(static_cast<unsigned char>(glob[g])) ==
+                                                      FoldCase(static_cast<unsigned char>(name[n])))) {
+            ++g;
+            ++n;
+        } else if (g < glob.size() && glob[g] == '*') {
+            starG = g++;
+            starN = n;
+        } else if (starG != std::string_view::npos) {
+            g = starG + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (g < glob.size() && glob[g] == '*')
+        ++g;
+    return g == glob.size();
+}
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string Reason(const std::string& path, const std::error_code& error) {
+    return path + ": " + error.message();
+}
+
+// Whether a line is UTF-8 with more than ASCII in it.
+bool IsUtf8BeyondAscii(std::string_view line) {
+    bool beyond = false;
+    for (std::size_t i = 0; i < line.size();) {
+        const auto b = static_cast<unsigned char>(line[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+        if (n == 0 || (n == 3 && b >= 0xF0) || i + n > line.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) return false;
+        beyond = true;
+        i += n;
+    }
+    return beyond;
+}
+
+} // namespace
+
+std::string DefaultSearchFolder(const CompilerSetup& setup, const std::string& panelFolder) {
+    if (!setup.cfgPath.empty() && setup.problem.empty() && !setup.folders.PolScriptRoot.empty())
+        return setup.folders.PolScriptRoot;
+    return panelFolder;
+}
+
+bool MatchesFilePatterns(std::string_view name, std::string_view patterns) {
+    bool any = false;
+    for (std::size_t start = 0; start <= patterns.size();) {
+        std::size_t end = patterns.find(';', start);
+        if (end == std::string_view::npos) end = patterns.size();
+        const std::string_view glob = Trimmed(patterns.substr(start, end - start));
+        if (!glob.empty()) {
+            any = true;
+            if (GlobMatches(name, glob)) return true;
+        }
+        start = end + 1;
+    }
+    return !any;
+}
+
+std::string SummaryLine(const FindInFilesSummary& s) {
+    const auto count = [](std::int64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return count(s.matches, "match", "matches") + " in " + count(s.filesMatched, "file", "files") + " (" +
+           count(s.filesSearched, "file", "files") + " searched)";
+}
+
+std::vector<FileHit> HitsIn(std::string_view text, const TextSearch& search) {
+    std::vector<FileHit> hits;
+    std::size_t lineStart = 0;
+    std::int32_t line = 1;
+    std::size_t counted = 0; // text before this has its LFs counted into line
+    for (std::size_t at = search.FindFrom(text, 0); at != TextSearch::npos;
+         at = search.FindFrom(text, at + search.Length())) {
+        while (counted < at) {
+            const void* lf = std::memchr(text.data() + counted, '\n', at - counted);
+            if (!lf) {
+                counted = at;
+                break;
+            }
+            counted = std::size_t(static_cast<const char*>(lf) - text.data()) + 1;
+            lineStart = counted;
+            ++line;
+        }
+        std::size_t lineEnd = text.find('\n', at);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        std::size_t shown = lineEnd;
+        if (shown > lineStart && text[shown - 1] == '\r') --shown;
+        FileHit hit;
+        hit.line = line;
+        // Columns count as the compiler counts them, so that a hit's place is
+        // found as a compiler message's is: characters in a UTF-8 line, else bytes.
+        const std::string_view row = text.substr(lineStart, shown - lineStart);
+        std::size_t column = at - lineStart;
+        if (IsUtf8BeyondAscii(row)) {
+            column = 0;
+            for (std::size_t i = lineStart; i < at; ++i)
+                if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++column;
+        }
+        hit.column = std::int32_t(column) + 1;
+        hit.lineText =
+            std::string(text.substr(lineStart, std::min(shown - lineStart, FindInFiles::MaxLineText)));
+        hits.push_back(std::move(hit));
+    }
+    return hits;
+}
+
+FindInFiles::FindInFiles(FindInFilesQuery query, std::vector<OpenText> open)
+    : query_(std::move(query)), search_(query_.needle, query_.options), open_(std::move(open)) {}
+
+std::vector<std::string> FindInFiles::CollectFiles(FindInFilesSummary& summary,
+                                                   const std::atomic<bool>& stop) const {
+    std::vector<std::string> files;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen, seenFiles;
+    std::vector<std::string> pending{query_.folder};
+    const FileStamp root = platform::StampOf(query_.folder);
+    if (root.exists) seen.insert({root.device, root.inode});
+    while (!pending.empty() && !stop.load(std::memory_order_relaxed)) {
+        std::string folder = std::move(pending.back());
+        pending.pop_back();
+        std::error_code error;
+        fs::directory_iterator it(fs::path(folder), error);
+        if (error) {
+            summary.unreadable.push_back(Reason(folder, error));
+            continue;
+        }
+        std::vector<std::string> names, subfolders;
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            const fs::directory_entry& entry = *it;
+            std::error_code kindError;
+            const std::string path = entry.path().string();
+            // Links are followed: to a file it is that file, to a folder that folder.
+            const fs::file_status status = entry.status(kindError);
+            if (kindError) {
+                // A dangling link names nothing to search.
+                if (!entry.is_symlink()) summary.unreadable.push_back(Reason(path, kindError));
+                continue;
+            }
+            if (fs::is_directory(status)) {
+                if (query_.subfolders) subfolders.push_back(path);
+            } else if (fs::is_regular_file(status)) {
+                if (MatchesFilePatterns(entry.path().filename().string(), query_.patterns))
+                    names.push_back(path);
+            }
+        }
+        if (error) summary.unreadable.push_back(Reason(folder, error));
+        std::sort(names.begin(), names.end());
+        // A file reached by two names (a link, a second hard link) is one file.
+        for (std::string& name : names) {
+            const FileStamp id = platform::StampOf(name);
+            if (id.exists && id.inode != 0 && !seenFiles.insert({id.device, id.inode}).second) continue;
+            files.push_back(std::move(name));
+        }
+        std::sort(subfolders.begin(), subfolders.end());
+        // Taken from the back: the first name is searched first.
+        for (auto sub = subfolders.rbegin(); sub != subfolders.rend(); ++sub) {
+            const FileStamp id = platform::StampOf(*sub);
+            if (id.exists && id.inode != 0 && !seen.insert({id.device, id.inode}).second) continue;
+            pending.push_back(*sub);
+        }
+    }
+    return files;
+}
+
+FileHits FindInFiles::SearchFile(const std::string& path, FindInFilesSummary& summary) const {
+    FileHits result{path, {}};
+    const std::string* text = nullptr;
+    platform::ReadResult read;
+    if (!open_.empty()) {
+        const FileStamp id = platform::StampOf(path);
+        for (const OpenText& doc : open_)
+            if (id.exists && doc.identity.device == id.device && doc.identity.inode == id.inode)
+                text = &doc.text;
+    }
+    if (!text) {
+        read = platform::ReadWholeFile(path);
+        if (!read.error.empty()) {
+            summary.unreadable.push_back(read.error);
+            return result;
+        }
+        const std::size_t probe = std::min(read.bytes.size(), BinaryProbe);
+        if (std::memchr(read.bytes.data(), 0, probe)) {
+            ++summary.binarySkipped;
+            return result;
+        }
+        text = &read.bytes;
+    }
+    ++summary.filesSearched;
+    result.hits = HitsIn(*text, search_);
+    if (!result.hits.empty()) {
+        ++summary.filesMatched;
+        summary.matches += std::int64_t(result.hits.size());
+    }
+    return result;
+}
+
+FindInFilesSummary FindInFiles::Run(const std::atomic<bool>& stop,
+                                    const std::function<void(FileHits&&)>& onFile) const {
+    FindInFilesSummary summary;
+    const std::vector<std::string> files = CollectFiles(summary, stop);
+    for (const std::string& path : files) {
+        if (stop.load(std::memory_order_relaxed)) break;
+        FileHits hits = SearchFile(path, summary);
+        if (!hits.hits.empty() && onFile) onFile(std::move(hits));
+    }
+    summary.stopped = stop.load();
+    return summary;
+}
+
+} // namespace qm
