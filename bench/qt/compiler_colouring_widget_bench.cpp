@@ -1,5 +1,5 @@
-// Colouring as the compiler reads the script, in the shown editor: a key typed, and a block comment opened at
-// the top.
+// Colouring as the compiler reads the script, in the shown editor: a key typed, a block comment opened at
+// the top, and the mode switched on.
 #include "EditorBenchSupport.h"
 
 #include <QElapsedTimer>
@@ -106,6 +106,49 @@ void BM_CompilerEditorOpenBlockAtTheTop(benchmark::State& state) {
 }
 BENCHMARK(BM_CompilerEditorOpenBlockAtTheTop)
     ->Arg(10 * MB)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Options > "Colouring as the compiler reads it" switched on for a script
+// opened in the classic colouring, its end in view (where opening leaves the
+// caret): switch_ms is the switch itself, the stall a user feels; the event
+// loop then runs until the rest is coloured, longest_stall_ms the longest gap
+// between two ticks of a 1 ms timer. Manual time: to all coloured. Arg: bytes.
+void BM_CompilerEditorSwitchMode(benchmark::State& state) {
+    std::unique_ptr<POLSyntaxWidget> editor = ShownEditor();
+    OpenColoured(*editor, Script(std::size_t(state.range(0))));
+    editor->syntax().OnTimer();
+    QCoreApplication::processEvents();
+    state.SetLabel(SizeLabel(state.range(0)));
+    editor->syntax().TimerScroll().Start();
+    double longest = 0, switchMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        const Stopwatch watch;
+        sinceTick.start();
+        probe.start();
+        editor->syntax().SetColouring(POLSyntax::ColouringMode::Compiler);
+        switchMs = std::max(switchMs, watch.Seconds() * 1e3);
+        while (editor->syntax().ColouringPending() && watch.Seconds() < 30)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.SetIterationTime(watch.Seconds());
+        probe.stop();
+        editor->syntax().SetColouring(POLSyntax::ColouringMode::Classic);
+        QCoreApplication::processEvents();
+    }
+    state.counters["switch_ms"] = switchMs;
+    state.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_CompilerEditorSwitchMode)
+    ->Arg(10 * MB)
+    ->Arg(30 * MB)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -64,6 +64,25 @@ void CompilerColouring::ColourAll(RichTextBox& box, const Vocabulary& vocab) {
     Run(box, vocab, 0, count - 1, count);
 }
 
+void CompilerColouring::ColourShownFirst(RichTextBox& box, const Vocabulary& vocab, std::int32_t first,
+                                         std::int32_t last) {
+    const std::int32_t count = box.LineCount();
+    starts_.assign(std::size_t(count), Unknown);
+    starts_[0] = Intern(LexState{});
+    resume_ = -1;
+    mustReach_ = count - 1;
+    first = std::clamp(first, 0, count - 1);
+    last = std::clamp(last, first, count - 1);
+    if (first <= firstSlice_) {
+        Run(box, vocab, 0, last, firstSlice_);
+        return;
+    }
+    const std::int32_t from = first - GuessLines;
+    const LexState plain;
+    Run(box, vocab, from, last, last - from + 1, &plain);
+    resume_ = 0; // the reading from the top, tick by tick
+}
+
 void CompilerColouring::OnEdit(RichTextBox& box, const Vocabulary& vocab) {
     const TextEdit edit = box.LastEdit();
     const std::int32_t count = box.LineCount();
@@ -106,11 +125,11 @@ void CompilerColouring::Continue(RichTextBox& box, const Vocabulary& vocab, std:
 }
 
 void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int32_t first,
-                            std::int32_t atLeast, std::int32_t budget) {
+                            std::int32_t atLeast, std::int32_t budget, const LexState* guess) {
     const LexWords& words = WordsFor(vocab);
     const std::int32_t count = std::int32_t(starts_.size());
     const std::int32_t textLength = box.TextLength();
-    LexState state = states_[starts_[std::size_t(first)]];
+    LexState state = guess ? *guess : states_[starts_[std::size_t(first)]];
 
     ColouringScope scope(box);
     // A paint that fails leaves lines of unknown colour: the next colouring reads everything again.
@@ -184,6 +203,12 @@ void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int3
             ++line;
             break;
         }
+        if (guess) {
+            ++line;
+            if (done >= budget) break;
+            if (runs.size() > 4096) flush(blockStart + std::int32_t(inBlock));
+            continue;
+        }
         const std::uint32_t id = Intern(state);
         if (line + 1 > mustReach_ && starts_[std::size_t(line + 1)] == id) {
             ++line;
@@ -198,6 +223,10 @@ void CompilerColouring::Run(RichTextBox& box, const Vocabulary& vocab, std::int3
         if (runs.size() > 4096) flush(blockStart + std::int32_t(inBlock));
     }
     flush(blockStart + std::int32_t(inBlock));
+    if (guess) {
+        abandoned.finished = true;
+        return;
+    }
     if (stoppedEarly) {
         resume_ = line;
         if (mustReach_ < line) mustReach_ = -1;

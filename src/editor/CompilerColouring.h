@@ -27,8 +27,18 @@ public:
     explicit CompilerColouring(std::int32_t firstSliceLines = FirstSliceLines)
         : firstSlice_(firstSliceLines) {}
 
+    // Lines above the shown ones read from a plain start when they are coloured
+    // before the reading from the top reaches them.
+    static constexpr std::int32_t GuessLines = 200;
+
     // Colours the whole text afresh, at once.
     void ColourAll(RichTextBox& box, const Vocabulary& vocab);
+    // Colours the whole text afresh, the lines first..last (those shown) at
+    // once and the rest in slices (Continue). Shown lines near the top are read
+    // from there; ones further down from a plain start GuessLines above them,
+    // as almost always right, and the reading from the top corrects them where
+    // a string or comment opened further above reaches in.
+    void ColourShownFirst(RichTextBox& box, const Vocabulary& vocab, std::int32_t first, std::int32_t last);
     // After a change of the box's text (box.LastEdit()); an edit the box cannot
     // place, or one that does not fit the lines known, colours everything.
     void OnEdit(RichTextBox& box, const Vocabulary& vocab);
@@ -46,8 +56,10 @@ private:
     const LexWords& WordsFor(const Vocabulary& vocab);
     // Reads and colours from line `first` until the states meet again beyond
     // mustReach_, or the text ends, or `budget` lines past `atLeast` are done.
+    // With a `guess`, reads `budget` lines from that state instead and keeps
+    // no line state.
     void Run(RichTextBox& box, const Vocabulary& vocab, std::int32_t first, std::int32_t atLeast,
-             std::int32_t budget);
+             std::int32_t budget, const LexState* guess = nullptr);
 
     std::vector<std::uint32_t> starts_; // the state id at the start of each line
     std::vector<LexState> states_;

@@ -102,7 +102,20 @@ void POLSyntax::RecolourWhole() {
     const ColouringMode mode = colouringMode_;
     if (!rtb_.Enabled()) return;
     if (mode == ColouringMode::Compiler) {
-        RunGuarded([&] { compiler_.ColourAll(rtb_, vocab_); });
+        // The lines shown, as the scroll state tells them (every line is as
+        // high as the next), at once; the rest tick by tick.
+        RunGuarded([&] {
+            const ScrollInfo info = rtb_.GetVScrollInfo();
+            const std::int64_t lines = rtb_.LineCount();
+            const std::int64_t range = std::int64_t(info.nMax) - info.nMin + 1;
+            std::int64_t first = 0, last = lines - 1;
+            if (range > 0 && info.nPage > 0) {
+                first = (std::int64_t(info.nPos) - info.nMin) * lines / range;
+                last = first + (std::int64_t(info.nPage) * lines + range - 1) / range;
+            }
+            compiler_.ColourShownFirst(rtb_, vocab_, std::int32_t(std::clamp<std::int64_t>(first, 0, lines)),
+                                       std::int32_t(std::clamp<std::int64_t>(last, 0, lines)));
+        });
         return;
     }
     // The classic passes over every line, as after opening, with the caret left where it is.

@@ -233,6 +233,52 @@ TEST(CompilerColouringInTheEditor, TheModeRecoloursTheOpenScriptBothWays) {
     EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), classic);
 }
 
+// Switching a long script to this mode colours the lines shown at once, the
+// rest tick by tick, and ends as a fresh colouring: at the top of the script,
+// and far down where a block comment opened above the shown lines reaches in.
+TEST(CompilerColouringInTheEditor, SwitchingTheModeColoursTheShownLinesFirst) {
+    std::string text = "/* a comment\r\n";
+    for (int i = 0; i < 250; ++i)
+        text += "x \"y\"\r\n";
+    text += "still comment */\r\n";
+    for (int i = 0; i < 60000; ++i)
+        text += "if x \"s\" // c\r\n";
+    for (const double shownAt : {0.0, 0.5}) {
+        qm::test::Editor e;
+        e.Load(text);
+        const std::int32_t lines = e.rtb.LineCount();
+        const std::int32_t first = std::int32_t(lines * shownAt);
+        // 40 lines shown, 10 pixels a line.
+        e.rtb.SetVScrollInfo({0, lines * 10 - 1, 400, first * 10});
+        e.syn.SetColouring(qm::POLSyntax::ColouringMode::Compiler);
+        EXPECT_TRUE(e.syn.ColouringPending()) << shownAt << ": the rest is left for later";
+        const std::string want = ColourWhole(e.rtb.Text(), e.syn.vocab());
+        const std::int32_t from = e.rtb.PositionOfLine(first), to = e.rtb.PositionOfLine(first + 40);
+        EXPECT_EQ(Letters(e.rtb, e.syn.vocab()).substr(from, to - from), want.substr(from, to - from))
+            << shownAt;
+        EXPECT_EQ(e.rtb.SelStart(), std::int32_t(text.size())) << shownAt;
+        int ticks = 0;
+        while (e.syn.ColouringPending() && ticks < 1000) {
+            e.timer.Fire();
+            ++ticks;
+        }
+        EXPECT_GT(ticks, 1) << shownAt;
+        EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), want) << shownAt;
+    }
+    // Far down, where a block comment opened well above reaches the shown lines:
+    // once done, right there too.
+    std::string far;
+    for (int i = 0; i < 6000; ++i)
+        far += i == 5000 ? "/* long\r\n" : i == 5600 ? "*/\r\n" : "if x \"s\"\r\n";
+    qm::test::Editor e;
+    e.Load(far);
+    e.rtb.SetVScrollInfo({0, e.rtb.LineCount() * 10 - 1, 400, 5400 * 10});
+    e.syn.SetColouring(qm::POLSyntax::ColouringMode::Compiler);
+    while (e.syn.ColouringPending())
+        e.timer.Fire();
+    EXPECT_EQ(Letters(e.rtb, e.syn.vocab()), ColourWhole(e.rtb.Text(), e.syn.vocab()));
+}
+
 TEST(CompilerColouringInTheEditor, OpeningAndTypingColourAsTheCompilerReads) {
     qm::test::Editor e;
     e.syn.SetColouring(qm::POLSyntax::ColouringMode::Compiler);
