@@ -21,9 +21,11 @@ qm_ensure_packages() {
 # The program alone.
 QM_BUILD_PACKAGES=(build-essential cmake pkg-config qt6-base-dev libgl-dev)
 # What the program uses at run time: the SVG plugins draw its icon; the desktop
-# tools register .src and .inc with it (libglib2.0-bin's gio is how xdg-mime
-# reads the MIME database on a desktop such as GNOME).
-QM_RUN_PACKAGES=(libqt6svg6 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin)
+# tools register .src and .inc with it and cache its icon (libglib2.0-bin's gio
+# is how xdg-mime reads the MIME database on a desktop such as GNOME,
+# libfile-mimeinfo-perl's mimetype how it does without a desktop session).
+QM_RUN_PACKAGES=(libqt6svg6 xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin gtk-update-icon-cache
+    libfile-mimeinfo-perl)
 # The tests and benchmarks (QScintilla for the benchmarks' comparison only), the format check.
 QM_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format-14 xvfb xauth
     libqscintilla2-qt6-dev)

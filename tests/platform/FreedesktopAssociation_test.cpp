@@ -79,6 +79,7 @@ TEST_F(DesktopHome, AssociateMakesBothTypesOursAndUnassociateTakesBackOnlyThatOn
     EXPECT_NE(before, "text/x-escript");
     a.Associate("src", Program, "eScript File");
     a.Associate("inc", Program, "Include File");
+    a.WaitForTools();
     EXPECT_EQ(FileType("x.src"), "text/x-escript");
     EXPECT_EQ(FileType("x.inc"), "text/x-escript-include");
     EXPECT_EQ(Default("text/x-escript"), "quillmark.desktop");
@@ -96,12 +97,14 @@ TEST_F(DesktopHome, AssociateMakesBothTypesOursAndUnassociateTakesBackOnlyThatOn
     EXPECT_NE(package.find("<comment>eScript File</comment>"), std::string::npos);
 
     a.Unassociate("src", "eScript File");
+    a.WaitForTools();
     EXPECT_EQ(FileType("x.src"), before);
     EXPECT_NE(Default("text/x-escript"), "quillmark.desktop");
     EXPECT_EQ(FileType("x.inc"), "text/x-escript-include");
     EXPECT_EQ(Default("text/x-escript-include"), "quillmark.desktop");
 
     a.Unassociate("inc", "Include File");
+    a.WaitForTools();
     EXPECT_NE(FileType("x.inc"), "text/x-escript-include");
     EXPECT_FALSE(std::filesystem::exists(home_ / "data/applications/quillmark.desktop"));
     EXPECT_FALSE(std::filesystem::exists(home_ / "data/icons/hicolor/scalable/apps/quillmark.svg"));
@@ -114,6 +117,7 @@ TEST_F(DesktopHome, SeveralFilesOpenedFromTheDesktopStartOneCopyWithThemAll) {
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     FreedesktopAssociation a;
     a.Associate("src", program, "eScript File");
+    a.WaitForTools();
     const std::string desktop = home_ / "data/applications/quillmark.desktop";
     ASSERT_EQ(std::system(("gio launch '" + desktop + "' '" + home_ / "x.src" + "' '" + home_ / "x.inc" +
                            "' >/dev/null 2>&1")
@@ -124,6 +128,72 @@ TEST_F(DesktopHome, SeveralFilesOpenedFromTheDesktopStartOneCopyWithThemAll) {
         ::usleep(20000);
     ::usleep(200000);
     EXPECT_EQ(ReadBytes(log), "2\n");
+}
+
+TEST_F(DesktopHome, APercentInTheProgramsFolderStillOpensTheFile) {
+    std::filesystem::create_directories(home_ / "POL Tools 100%");
+    const std::string program = home_ / "POL Tools 100%/quillmark", log = home_ / "starts.log";
+    qm::test::WriteBytes(program, "#!/bin/sh\necho \"$1\" >> '" + log + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    FreedesktopAssociation a;
+    a.Associate("src", program, "eScript File");
+    a.WaitForTools();
+    const std::string desktop = home_ / "data/applications/quillmark.desktop";
+    EXPECT_EQ(Output("desktop-file-validate '" + desktop + "'"), "");
+    std::system(("gio launch '" + desktop + "' '" + home_ / "x.src" + "' >/dev/null 2>&1").c_str());
+    for (int i = 0; i < 100 && ReadBytes(log).empty(); ++i)
+        ::usleep(20000);
+    EXPECT_EQ(ReadBytes(log), home_ / "x.src" + "\n");
+}
+
+TEST_F(DesktopHome, RegisteringAgainRunsNoToolAndNoToolRunsOnTheCallersThread) {
+    // Each database tool logs its start, waits until the test lets it go, logs its end, then does its work.
+    const std::string bin = home_ / "bin", log = home_ / "tools.log", go = home_ / "go";
+    std::filesystem::create_directories(bin);
+    for (const char* tool : {"update-mime-database", "update-desktop-database", "gtk-update-icon-cache"}) {
+        const std::string real = Output(std::string("command -v ") + tool);
+        qm::test::WriteBytes(bin + "/" + tool, "#!/bin/sh\necho start " + std::string(tool) + " >> '" + log +
+                                                   "'\nn=0\nwhile [ ! -e '" + go +
+                                                   "' ] && [ $n -lt 60 ]; do sleep 0.05; n=$((n+1)); done\n"
+                                                   "echo end >> '" +
+                                                   log + "'\nexec '" + real + "' \"$@\"\n");
+        std::filesystem::permissions(bin + "/" + tool, std::filesystem::perms::owner_all);
+    }
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+    FreedesktopAssociation a;
+    a.Associate("src", Program, "eScript File");
+    // Back at once, the first tool still waiting.
+    for (int i = 0; i < 100 && ReadBytes(log).empty(); ++i)
+        ::usleep(20000);
+    EXPECT_EQ(ReadBytes(log).find("end"), std::string::npos) << ReadBytes(log);
+    qm::test::WriteBytes(go, "");
+    a.WaitForTools();
+    EXPECT_EQ(Output("grep -c start '" + log + "'"), "3");
+    EXPECT_EQ(FileType("x.src"), "text/x-escript");
+    EXPECT_EQ(Default("text/x-escript"), "quillmark.desktop");
+    // The next start-up writes the same again: nothing to rebuild.
+    FreedesktopAssociation next;
+    next.Associate("src", Program, "eScript File");
+    next.WaitForTools();
+    EXPECT_EQ(Output("grep -c start '" + log + "'"), "3");
+    ::setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(DesktopHome, SwitchingOffPutsBackTheDefaultThatWasThereAndTheIconHasItsCache) {
+    const std::string list = home_ / "config/mimeapps.list";
+    std::filesystem::create_directories(home_ / "config");
+    qm::test::WriteBytes(list,
+                         "[Default Applications]\ntext/x-escript=vim.desktop;\ntext/plain=kate.desktop\n");
+    FreedesktopAssociation a;
+    a.Associate("src", Program, "eScript File");
+    a.WaitForTools();
+    EXPECT_EQ(Default("text/x-escript"), "quillmark.desktop");
+    EXPECT_TRUE(std::filesystem::exists(home_ / "data/icons/hicolor/icon-theme.cache"));
+    a.Unassociate("src", "eScript File");
+    a.WaitForTools();
+    EXPECT_EQ(ReadBytes(list),
+              "[Default Applications]\ntext/x-escript=vim.desktop;\ntext/plain=kate.desktop\n");
 }
 
 TEST_F(DesktopHome, UnassociateLeavesWhatOthersWrote) {
@@ -152,6 +222,8 @@ TEST(FreedesktopAssociation, ExecQuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(FreedesktopAssociation::ExecProgram("/usr/local/bin/quillmark"), "/usr/local/bin/quillmark");
     EXPECT_EQ(FreedesktopAssociation::ExecProgram("/opt/a b/q"), "\"/opt/a b/q\"");
     EXPECT_EQ(FreedesktopAssociation::ExecProgram("/opt/$x/q"), "\"/opt/\\\\$x/q\"");
+    // A literal % is %% in an Exec line; a lone one is a field code.
+    EXPECT_EQ(FreedesktopAssociation::ExecProgram("/opt/100%/q"), "\"/opt/100%%/q\"");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 extern char** environ;
@@ -41,6 +42,86 @@ void RunTool(std::vector<std::string> args) {
         }
     }
     posix_spawn_file_actions_destroy(&actions);
+}
+
+// Writes the file only when it does not hold `bytes` already; whether it wrote.
+bool WriteIfChanged(const std::string& path, const std::string& bytes) {
+    const ReadResult old = ReadWholeFile(path);
+    if (old.error.empty() && old.bytes == bytes) return false;
+    return WriteFileSafely(path, bytes).empty();
+}
+
+bool RemoveIfThere(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::remove(path, ignored);
+}
+
+// The ids of a "type=id;id;" line of mimeapps.list, in order.
+std::vector<std::string> IdsOf(const std::string& value) {
+    std::vector<std::string> ids;
+    std::size_t from = 0;
+    while (from <= value.size()) {
+        std::size_t semi = value.find(';', from);
+        if (semi == std::string::npos) semi = value.size();
+        if (semi > from) ids.push_back(value.substr(from, semi - from));
+        from = semi + 1;
+    }
+    return ids;
+}
+
+// mimeapps.list with the [Default Applications] line of `mimeType` given the
+// ids `change` makes of the ones it holds; the line goes when none is left.
+// Everything else stays as it was. Whether the file changed.
+bool EditDefaults(const std::string& path, const std::string& mimeType,
+                  const std::function<std::vector<std::string>(std::vector<std::string>)>& change) {
+    ReadResult file = ReadWholeFile(path);
+    if (!file.error.empty()) {
+        if (FileExists(path)) return false; // not ours to replace
+        file.bytes.clear();
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < file.bytes.size()) {
+        std::size_t end = file.bytes.find('\n', start);
+        if (end == std::string::npos) end = file.bytes.size();
+        lines.push_back(file.bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    std::size_t section = lines.size(), line = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].empty() && lines[i][0] == '[') {
+            if (section != lines.size() && line == lines.size()) break; // the section ended without the type
+            if (lines[i] == "[Default Applications]") section = i;
+        } else if (section != lines.size() && lines[i].rfind(mimeType + "=", 0) == 0) {
+            line = i;
+            break;
+        }
+    }
+    const std::vector<std::string> old =
+        line == lines.size() ? std::vector<std::string>() : IdsOf(lines[line].substr(mimeType.size() + 1));
+    const std::vector<std::string> ids = change(old);
+    if (ids == old) return false;
+    std::string value;
+    for (const std::string& id : ids)
+        value += id + ";";
+    if (line != lines.size()) {
+        if (ids.empty())
+            lines.erase(lines.begin() + std::ptrdiff_t(line));
+        else
+            lines[line] = mimeType + "=" + value;
+    } else if (!ids.empty()) {
+        if (section == lines.size()) {
+            if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
+            lines.emplace_back("[Default Applications]");
+            section = lines.size() - 1;
+        }
+        lines.insert(lines.begin() + std::ptrdiff_t(section + 1), mimeType + "=" + value);
+    }
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    if (CreateFolders(FolderOfPath(path)).empty()) return WriteFileSafely(path, out).empty();
+    return false;
 }
 
 std::string XmlEscaped(const std::string& text) {
@@ -78,13 +159,34 @@ std::string FreedesktopAssociation::ExecProgram(const std::string& programPath) 
     const bool plain = programPath.find_first_of(" \t\n\"'\\><~|&;$*?#()`=%") == std::string::npos;
     if (plain) return programPath;
     // Inside the quotes ", `, $ and \ take a backslash; the desktop entry's own
-    // string rule then doubles every backslash once more.
+    // string rule then doubles every backslash once more. A literal % is %%
+    // everywhere in the line, quoted or not: a lone one is a field code.
     std::string quoted = "\"";
     for (char c : programPath) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += "\\\\";
+        if (c == '%') quoted += '%';
         quoted += c;
     }
     return quoted + "\"";
+}
+
+FreedesktopAssociation::~FreedesktopAssociation() {
+    WaitForTools();
+}
+
+void FreedesktopAssociation::WaitForTools() {
+    if (tools_.valid()) tools_.wait();
+}
+
+void FreedesktopAssociation::RunInBackground(std::vector<std::vector<std::string>> tools) {
+    if (tools.empty()) return;
+    // One run after the other, in the order asked, never on the caller's thread.
+    tools_ =
+        std::async(std::launch::async, [previous = std::move(tools_), tools = std::move(tools)]() mutable {
+            if (previous.valid()) previous.wait();
+            for (std::vector<std::string>& tool : tools)
+                RunTool(std::move(tool));
+        });
 }
 
 std::string FreedesktopAssociation::DataHome() const {
@@ -112,7 +214,24 @@ std::vector<std::string> FreedesktopAssociation::RegisteredExtensions() const {
     return out;
 }
 
-void FreedesktopAssociation::WriteDesktopEntry(const std::string& programPath) const {
+std::string FreedesktopAssociation::LaunchPath(const std::string& programPath) const {
+    if (programPath.find('%') == std::string::npos) return programPath;
+    // The entry may write % as %%, but GLib looks for the program before it
+    // reads the %% back (a double-click on such an entry does nothing): a link
+    // without the % starts it. The program finds its own folder through the link.
+    const std::string folder = DataHome() + "/quillmark";
+    const std::string link = folder + "/quillmark";
+    std::error_code error;
+    if (!CreateFolders(folder).empty()) return programPath;
+    if (std::filesystem::read_symlink(link, error) != programPath) {
+        std::filesystem::remove(link, error);
+        std::filesystem::create_symlink(programPath, link, error);
+        if (error) return programPath;
+    }
+    return link;
+}
+
+bool FreedesktopAssociation::WriteDesktopEntry(const std::string& programPath) const {
     std::string types;
     for (const std::string& ext : RegisteredExtensions())
         types += MimeTypeOf(ext) + ";";
@@ -122,7 +241,7 @@ void FreedesktopAssociation::WriteDesktopEntry(const std::string& programPath) c
                               "GenericName=POL Script Editor\n"
                               "Comment=Edit the eScript sources of a POL server\n"
                               "Exec=" +
-                              ExecProgram(programPath) +
+                              ExecProgram(LaunchPath(programPath)) +
                               " %F\n"
                               "Icon=" +
                               IconName +
@@ -132,40 +251,24 @@ void FreedesktopAssociation::WriteDesktopEntry(const std::string& programPath) c
                               "MimeType=" +
                               types + "\n";
     const std::string folder = DataHome() + "/applications";
-    if (CreateFolders(folder).empty()) WriteFileSafely(folder + "/" + DesktopId, entry);
+    return CreateFolders(folder).empty() && WriteIfChanged(folder + "/" + DesktopId, entry);
 }
 
-void FreedesktopAssociation::RemoveDefault(const std::string& mimeType) const {
-    const std::string path = ConfigHome() + "/mimeapps.list";
-    ReadResult file = ReadWholeFile(path);
-    if (!file.error.empty()) return;
-    // Only our own desktop id goes; another program's default for the type stays.
-    std::string out;
-    bool inDefaults = false, changed = false;
-    std::size_t start = 0;
-    while (start < file.bytes.size()) {
-        std::size_t end = file.bytes.find('\n', start);
-        if (end == std::string::npos) end = file.bytes.size();
-        std::string line = file.bytes.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line[0] == '[') inDefaults = line == "[Default Applications]";
-        if (inDefaults && line.rfind(mimeType + "=", 0) == 0) {
-            std::string kept;
-            std::size_t from = mimeType.size() + 1;
-            while (from <= line.size()) {
-                std::size_t semi = line.find(';', from);
-                if (semi == std::string::npos) semi = line.size();
-                const std::string id = line.substr(from, semi - from);
-                if (!id.empty() && id != DesktopId) kept += id + ";";
-                from = semi + 1;
-            }
-            changed = true;
-            if (kept.empty()) continue;
-            line = mimeType + "=" + kept;
-        }
-        out += line + "\n";
-    }
-    if (changed) WriteFileSafely(path, out);
+bool FreedesktopAssociation::RemoveDefault(const std::string& mimeType) const {
+    // Only our own desktop id goes: the default that was there before ours is the default again.
+    return EditDefaults(ConfigHome() + "/mimeapps.list", mimeType, [](std::vector<std::string> ids) {
+        ids.erase(std::remove(ids.begin(), ids.end(), std::string(DesktopId)), ids.end());
+        return ids;
+    });
+}
+
+bool FreedesktopAssociation::SetDefault(const std::string& mimeType) const {
+    // Ours first, as xdg-mime default makes it, with the ones before kept behind it.
+    return EditDefaults(ConfigHome() + "/mimeapps.list", mimeType, [](std::vector<std::string> ids) {
+        ids.erase(std::remove(ids.begin(), ids.end(), std::string(DesktopId)), ids.end());
+        ids.insert(ids.begin(), DesktopId);
+        return ids;
+    });
 }
 
 void FreedesktopAssociation::Register(const std::string& extension, const std::string& programPath,
@@ -192,15 +295,22 @@ void FreedesktopAssociation::Register(const std::string& extension, const std::s
         "\" weight=\"80\"/>\n"
         "  </mime-type>\n"
         "</mime-info>\n";
-    if (CreateFolders(data + "/mime/packages").empty()) WriteFileSafely(PackagePath(extension), package);
-
+    const bool packageChanged =
+        CreateFolders(data + "/mime/packages").empty() && WriteIfChanged(PackagePath(extension), package);
     const std::string icons = data + "/icons/hicolor/scalable/apps";
-    if (CreateFolders(icons).empty()) WriteFileSafely(icons + "/" + IconName + ".svg", ProgramIconSvg());
-    WriteDesktopEntry(programPath);
+    const bool iconChanged =
+        CreateFolders(icons).empty() && WriteIfChanged(icons + "/" + IconName + ".svg", ProgramIconSvg());
+    const bool entryChanged = WriteDesktopEntry(programPath);
+    SetDefault(mimeType);
 
-    RunTool({"update-mime-database", data + "/mime"});
-    RunTool({"update-desktop-database", data + "/applications"});
-    RunTool({"xdg-mime", "default", DesktopId, mimeType});
+    // The databases are rebuilt only for what changed: a start-up that writes
+    // the same registration again runs nothing.
+    std::vector<std::vector<std::string>> tools;
+    if (packageChanged) tools.push_back({"update-mime-database", data + "/mime"});
+    if (entryChanged) tools.push_back({"update-desktop-database", data + "/applications"});
+    // Without its cache every start of a GTK program reads the icon folder anew.
+    if (iconChanged) tools.push_back({"gtk-update-icon-cache", "-f", "-t", "-q", data + "/icons/hicolor"});
+    RunInBackground(std::move(tools));
 }
 
 void FreedesktopAssociation::Unregister(const std::string& extension, const std::string&) {
@@ -210,9 +320,11 @@ void FreedesktopAssociation::Unregister(const std::string& extension, const std:
     Remove(package);
     RemoveDefault(MimeTypeOf(extension));
     const std::string desktop = data + "/applications/" + DesktopId;
+    bool iconRemoved = false;
     if (RegisteredExtensions().empty()) {
         Remove(desktop);
-        Remove(data + "/icons/hicolor/scalable/apps/" + IconName + ".svg");
+        Remove(data + "/quillmark/quillmark");
+        iconRemoved = RemoveIfThere(data + "/icons/hicolor/scalable/apps/" + IconName + ".svg");
     } else if (FileExists(desktop)) {
         // The entry keeps its program; only the list of types shrinks.
         ReadResult old = ReadWholeFile(desktop);
@@ -226,8 +338,10 @@ void FreedesktopAssociation::Unregister(const std::string& extension, const std:
             WriteFileSafely(desktop, old.bytes);
         }
     }
-    RunTool({"update-mime-database", data + "/mime"});
-    RunTool({"update-desktop-database", data + "/applications"});
+    std::vector<std::vector<std::string>> tools{{"update-mime-database", data + "/mime"},
+                                                {"update-desktop-database", data + "/applications"}};
+    if (iconRemoved) tools.push_back({"gtk-update-icon-cache", "-f", "-t", "-q", data + "/icons/hicolor"});
+    RunInBackground(std::move(tools));
 }
 
 std::unique_ptr<FileAssociation> MakeSystemFileAssociation() {
