@@ -146,6 +146,12 @@ public:
     // The caret's top-left point in pixels, in the box's client coordinates,
     // as the system reports a window's caret; the box need not have the focus.
     virtual PixelPoint CaretPos() const = 0;
+    // The position of the character under a point in pixels of the box's client
+    // coordinates (as CaretPos gives them); -1 where the box cannot tell.
+    virtual std::int32_t PositionAt(PixelPoint point) const {
+        (void)point;
+        return -1;
+    }
 
     // Events. Arguments are references: a handler works on the sender's values.
     Event<> Change;

@@ -1,9 +1,11 @@
 // The caret's line as the editor's box counts lines, and the include under it resolved and opened.
 #include "mainwindow/ScriptNavigation.h"
 
+#include "completion/ScriptNames.h"
 #include "documents/FileManagment.h"
 #include "documents/MultiTab.h"
 #include "editor/POLSyntax.h"
+#include "workspace/PathText.h"
 
 #include <algorithm>
 
@@ -43,6 +45,61 @@ void ScriptNavigation::OpenInclude() {
         open_(found.path);
     else
         report_(found.why);
+}
+
+std::string ScriptNavigation::ShownScriptPath() const {
+    const std::int32_t shown = tabs_.GetTab();
+    return shown == 0 ? std::string() : store_.LoadPathFile(shown);
+}
+
+bool ScriptNavigation::Show(const std::string& path, std::int32_t pos) {
+    if (!path.empty() && NormalPath(path) != NormalPath(ShownScriptPath())) {
+        open_(path);
+        if (NormalPath(ShownScriptPath()) != NormalPath(path)) return false; // the open said why
+    }
+    editor_.SetPosition(pos);
+    return true;
+}
+
+void ScriptNavigation::GoToDefinition(std::int32_t pos) {
+    if (tabs_.GetTab() == 0) return;
+    RichTextBox& box = editor_.RTB();
+    const WordSpan word = WordAround(box, pos);
+    if (word.text.empty() || (word.text[0] >= '0' && word.text[0] <= '9')) {
+        report_("No name at the caret");
+        return;
+    }
+    const std::shared_ptr<const ScriptWorld> world = World ? World() : nullptr;
+    const ScriptWorld::Found found = world ? world->Find(word.text, word.start) : ScriptWorld::Found{};
+    if (!found.declaration) {
+        report_("No declaration of " + word.text + " found in this script, its includes or its modules");
+        return;
+    }
+    const Place left{ShownScriptPath(), box.SelStart()};
+    const bool here = found.path == world->Path();
+    if (here) {
+        editor_.SetPosition(found.declaration->offset);
+    } else {
+        if (!Show(found.path, 0)) return;
+        RichTextBox& shown = editor_.RTB();
+        editor_.SetPosition(shown.PositionOfLine(found.declaration->line - 1) + found.declaration->column -
+                            1);
+    }
+    history_.push_back(left);
+    if (history_.size() > HistoryDepth) history_.erase(history_.begin());
+    report_(std::string(found.declaration->KindName()) + " " + found.declaration->name + ": " +
+            (here && found.path.empty() ? std::string("this script") : found.path) + ", line " +
+            std::to_string(found.declaration->line));
+}
+
+void ScriptNavigation::GoBack() {
+    if (history_.empty()) {
+        report_("No place to go back to");
+        return;
+    }
+    const Place place = history_.back();
+    history_.pop_back();
+    Show(place.path, place.caret);
 }
 
 } // namespace qm

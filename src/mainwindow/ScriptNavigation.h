@@ -1,11 +1,14 @@
 // Search > Go to Line and Open Include: moving the caret to a line, opening the file a line names.
 #pragma once
 
+#include "workspace/ScriptWorld.h"
 #include "workspace/Workspace.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -33,11 +36,33 @@ public:
     // status panel 1.
     void OpenInclude();
 
+    // The path of the shown document; empty for none or one never saved.
+    std::string ShownScriptPath() const;
+    // The shown script's world as it is now.
+    std::function<std::shared_ptr<const ScriptWorld>()> World;
+    // Opens the file that declares the name at `pos` (a function, constant, global, local, or
+    // a module's function in its .em file) at the declaration; says in status panel 1 when
+    // there is none. The place left is kept for GoBack.
+    void GoToDefinition(std::int32_t pos);
+    // Back to where the last Go to Definition started.
+    void GoBack();
+    // The places GoBack goes to, the last first to go.
+    static constexpr std::size_t HistoryDepth = 32;
+    std::size_t HistorySize() const { return history_.size(); }
+
 private:
     POLSyntax& editor_;
     FileManagment& store_;
     MultiTab& tabs_;
     Workspace& workspace_;
+    // Shows `path` (nothing to open for the shown one) with the caret at `pos`.
+    bool Show(const std::string& path, std::int32_t pos);
+
+    struct Place {
+        std::string path;
+        std::int32_t caret = 0;
+    };
+    std::vector<Place> history_;
     std::function<void(const std::string&)> open_;
     std::function<void(const std::string&)> report_;
 };

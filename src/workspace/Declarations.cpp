@@ -28,9 +28,9 @@ const LexWords& Words() {
     return words;
 }
 
-// The text with every comment blanked and every string's characters turned into '"', so that
-// what is left is code; offsets and line breaks stay where they were.
-std::string MaskedCode(std::string_view text) {
+} // namespace
+
+std::string MaskCode(std::string_view text) {
     std::string masked(text);
     LexState state;
     std::size_t at = 0;
@@ -54,6 +54,8 @@ std::string MaskedCode(std::string_view text) {
     return masked;
 }
 
+namespace {
+
 struct Token {
     std::int32_t start = 0;
     std::int32_t end = 0;
@@ -62,7 +64,7 @@ struct Token {
 
 class Reader {
 public:
-    Reader(std::string_view text, bool module) : text_(text), code_(MaskedCode(text)), module_(module) {
+    Reader(std::string_view text, bool module) : text_(text), code_(MaskCode(text)), module_(module) {
         Tokenize();
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') lineStarts_.push_back(static_cast<std::int32_t>(i + 1));

@@ -71,6 +71,10 @@ struct FileDeclarations {
     std::vector<const Declaration*> LocalsAt(std::int32_t offset) const;
 };
 
+// `text` with every comment blanked and every string's characters turned into '"', as the
+// compiler's lexer finds them; what is left is code, at the same offsets and on the same lines.
+std::string MaskCode(std::string_view text);
+
 // Reads `text`: comments and strings are found with the compiler's lexical rules (so a
 // "function" in either declares nothing). A module's text (`module`, an .em file) declares
 // its functions as `Name(params);` lines.

@@ -122,6 +122,7 @@ public:
         return std::int32_t(std::ceil(PixelsToTwips(pixels, logicalDpiX())));
     }
     PixelPoint CaretPos() const override;
+    std::int32_t PositionAt(PixelPoint point) const override;
 
     // Qt's undo and redo (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z). Their Change is
     // raised once the caret stands where Qt puts it, so it is coloured from

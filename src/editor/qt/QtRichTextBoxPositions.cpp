@@ -119,4 +119,9 @@ PixelPoint QtRichTextBox::CaretPos() const {
     return {r.x(), r.y()};
 }
 
+std::int32_t QtRichTextBox::PositionAt(PixelPoint point) const {
+    const QPoint inText = QPoint(point.x, point.y) - viewport()->pos();
+    return ToBox(cursorForPosition(inText).position());
+}
+
 } // namespace qm

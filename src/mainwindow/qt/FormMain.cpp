@@ -4,6 +4,7 @@
 
 #include "base/Twips.h"
 #include "completion/qt/EditorPopups.h"
+#include "completion/qt/ScriptAssistSession.h"
 #include "documents/FileManagment.h"
 #include "documents/qt/DisplayName.h"
 #include "documents/qt/FileBrowserWidget.h"
@@ -243,6 +244,14 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
     workspace_->workspace().CompilerPath = [this] { return settings_->Settings().CompilerPath(); };
     workspace_->workspace().Setup();
     workspace_->watcher().Follow();
+    // The scripter's own names: the list, the call tip, Go to Definition and its way back.
+    scriptAssist_ = std::make_unique<ScriptAssistSession>(*editor_, popups_->CompleteFunction().tip(),
+                                                          workspace_->workspace());
+    scriptAssist_->Updater().ScriptPath = [this] { return navigation_->ShownScriptPath(); };
+    navigation_->World = [this] { return scriptAssist_->Updater().Fresh(); };
+    panelConnections_.push_back(scriptAssist_->Assist().DefinitionAsked.Connect(
+        [this](std::int32_t& pos) { navigation_->GoToDefinition(pos); }));
+    panelConnections_.push_back(scriptAssist_->Assist().BackAsked.Connect([this] { navigation_->GoBack(); }));
 
     // The design size is the window's normal size, centred on the screen; main()
     // shows it maximised, and the user may restore, move and resize it.
@@ -361,8 +370,11 @@ void FormMain::BuildMenus() {
     mnuTextBoxMenuPaste = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuPaste", "Paste");
     mnuTextBoxMenuOpenInclude = AddItem(mnuTextBoxMenu, "mnuTextBoxMenuOpenInclude", "Open Include",
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    // The context menu is not in the window: its shortcut works through the window.
+    mnuTextBoxMenuGoToDefinition =
+        AddItem(mnuTextBoxMenu, "mnuTextBoxMenuGoToDefinition", "Go to Definition", QKeySequence(Qt::Key_F2));
+    // The context menu is not in the window: its shortcuts work through the window.
     addAction(mnuTextBoxMenuOpenInclude);
+    addAction(mnuTextBoxMenuGoToDefinition);
 }
 
 void FormMain::ConnectMenus() {
@@ -395,6 +407,8 @@ void FormMain::ConnectMenus() {
         }
     });
     connect(mnuTextBoxMenuOpenInclude, &QAction::triggered, this, [this] { navigation_->OpenInclude(); });
+    connect(mnuTextBoxMenuGoToDefinition, &QAction::triggered, this,
+            [this] { navigation_->GoToDefinition(editor_->syntax().RTB().SelStart()); });
     // Help > Info, Options > Configuration and the context menu's Add Function go through the
     // build and run side (BuildControls), as the toolbar's Configuration button does.
     // The choice lives in the program's own settings file; Config.cfg keeps its record.

@@ -47,6 +47,7 @@ struct SettingsUi;
 class ScriptNavigation;
 class Workspace;
 class WorkspaceSession;
+class ScriptAssistSession;
 class StatusBar;
 
 // What the document commands ask the user through, and the disk they work on.
@@ -187,6 +188,7 @@ public:
     QAction* mnuTextBoxMenuCopy = nullptr;
     QAction* mnuTextBoxMenuPaste = nullptr;
     QAction* mnuTextBoxMenuOpenInclude = nullptr;
+    QAction* mnuTextBoxMenuGoToDefinition = nullptr;
 
     // Go to Line's prompt: the line number the user asks for, nothing when the
     // prompt is cancelled. A number prompt unless replaced (tests script it).
@@ -194,6 +196,8 @@ public:
     ScriptNavigation& Navigation() const { return *navigation_; }
     // The scripts' tree as the configured compiler sees it.
     Workspace& ScriptsWorkspace() const;
+    // The list of usable names, the call tip and the world they read.
+    ScriptAssistSession& ScriptNames() const { return *scriptAssist_; }
 
 protected:
     // The two sequences, one guarded step per line, in the order they run.
@@ -261,6 +265,7 @@ private:
     std::unique_ptr<DocumentCommands> documents_;
     std::unique_ptr<WorkspaceSession> workspace_;
     std::unique_ptr<ScriptNavigation> navigation_;
+    std::unique_ptr<ScriptAssistSession> scriptAssist_;
     std::vector<Connection> panelConnections_;
     ImageList imageList_;
     // The engine's event source and the engine itself (MenuEvents and MenuEngine).

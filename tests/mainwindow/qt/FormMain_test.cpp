@@ -1,5 +1,6 @@
 // The main window as the user meets it: caption, menus with shortcuts, status bar, start-up and the two ways
 // out.
+#include "completion/qt/ScriptAssistSession.h"
 #include "mainwindow/qt/FormMain.h"
 
 #include "../../platform/TempDir.h"
@@ -94,6 +95,7 @@ const MenuEntry Menus[] = {
     {"mnuTextBoxMenu", "mnuTextBoxMenuCopy", "Copy", ""},
     {"mnuTextBoxMenu", "mnuTextBoxMenuPaste", "Paste", ""},
     {"mnuTextBoxMenu", "mnuTextBoxMenuOpenInclude", "Open Include", "Ctrl+Shift+O"},
+    {"mnuTextBoxMenu", "mnuTextBoxMenuGoToDefinition", "Go to Definition", "F2"},
 };
 
 QStringList ActionNames(const QList<QAction*>& actions) {
@@ -233,7 +235,8 @@ TEST(FormMain, TheEditorCarriesItsTwoPopupsHiddenAndPluggedIn) {
     EXPECT_FALSE(form.Popups().AutoComplete().isVisible());
     EXPECT_FALSE(form.Popups().CompleteFunction().isVisible());
     EXPECT_EQ(editor->syntax().AutoComplete(), &form.Popups().AutoComplete().popup());
-    EXPECT_EQ(editor->syntax().CompleteFunction(), &form.Popups().CompleteFunction().tip());
+    // The argument tip plugged in asks the catalogue's first, then the script's world.
+    EXPECT_EQ(editor->syntax().CompleteFunction(), &form.ScriptNames().Assist().Tip());
 }
 
 TEST(FormMain, StartUpHandsTheWholeTailToTheStoreAsOnePath) {

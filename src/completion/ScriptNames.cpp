@@ -1,0 +1,225 @@
+// Candidates gathered from the world, the catalogue and the language; calls found on masked code.
+#include "completion/ScriptNames.h"
+
+#include "workspace/ConfigText.h"
+#include "workspace/Declarations.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace qm {
+
+namespace {
+
+// How many lines back a call's name is looked for.
+constexpr std::int32_t CallLines = 40;
+
+const char* const Keywords[] = {
+    "and",        "array",      "break",       "byref",   "case",       "const",    "continue", "default",
+    "dictionary", "do",         "downto",      "dowhile", "else",       "elseif",   "endcase",  "endenum",
+    "endfor",     "endforeach", "endfunction", "endif",   "endprogram", "endwhile", "enum",     "error",
+    "exit",       "exported",   "false",       "for",     "foreach",    "function", "goto",     "if",
+    "in",         "include",    "is",          "not",     "or",         "program",  "repeat",   "return",
+    "step",       "struct",     "then",        "to",      "true",       "uninit",   "until",    "unused",
+    "use",        "var",        "while"};
+
+bool Opens(char c) {
+    return c == '(' || c == '[' || c == '{';
+}
+bool Closes(char c) {
+    return c == ')' || c == ']' || c == '}';
+}
+
+bool IsLanguageWord(std::string_view word) {
+    for (const char* k : Keywords)
+        if (SameName(word, k)) return true;
+    return false;
+}
+
+std::string Origin(const ScriptWorld::Found& f, const ScriptWorld& world) {
+    if (f.path.empty() || f.path == world.Path()) return {};
+    const std::size_t cut = f.path.find_last_of("/\\");
+    return cut == std::string::npos ? f.path : f.path.substr(cut + 1);
+}
+
+std::string Detail(const Declaration& d) {
+    using Kind = Declaration::Kind;
+    if (d.kind == Kind::Function || d.kind == Kind::Program || d.kind == Kind::Module) {
+        const std::string s = d.Signature();
+        return s.substr(d.name.size());
+    }
+    return d.value.empty() ? std::string() : ":= " + d.value;
+}
+
+} // namespace
+
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+WordSpan WordBefore(const RichTextBox& box, std::int32_t pos) {
+    const std::int32_t lineStart = box.LineStartOf(pos);
+    const std::string line = box.TextRange(lineStart, pos - lineStart);
+    std::size_t start = line.size();
+    while (start > 0 && IsNameChar(line[start - 1]))
+        --start;
+    return {lineStart + static_cast<std::int32_t>(start), line.substr(start)};
+}
+
+WordSpan WordAround(const RichTextBox& box, std::int32_t pos) {
+    const std::int32_t lineStart = box.LineStartOf(pos);
+    const std::string line = box.TextRange(lineStart, box.LineEndOf(pos) - lineStart);
+    std::size_t at =
+        static_cast<std::size_t>(std::clamp(pos - lineStart, 0, static_cast<std::int32_t>(line.size())));
+    std::size_t start = at, end = at;
+    while (start > 0 && IsNameChar(line[start - 1]))
+        --start;
+    while (end < line.size() && IsNameChar(line[end]))
+        ++end;
+    return {lineStart + static_cast<std::int32_t>(start), line.substr(start, end - start)};
+}
+
+std::vector<ScriptCandidate> CandidatesAt(const ScriptWorld* world, std::int32_t offset,
+                                          const std::vector<std::string>& catalogue,
+                                          const std::vector<std::string>& catalogueSyntax) {
+    std::vector<std::vector<ScriptCandidate>> groups(4);
+    std::unordered_set<std::string> seen;
+    auto add = [&](std::size_t group, ScriptCandidate c) {
+        if (c.name.empty() || !seen.insert(LowerAscii(c.name)).second) return;
+        groups[group].push_back(std::move(c));
+    };
+    if (world) {
+        const std::vector<const Declaration*> locals = world->Script().LocalsAt(offset);
+        for (auto it = locals.rbegin(); it != locals.rend(); ++it)
+            add(0, {(*it)->name, (*it)->KindName(), Detail(**it), {}});
+        for (const ScriptWorld::Found& f : world->All()) {
+            if (f.declaration->kind == Declaration::Kind::Program) continue;
+            add(f.module ? 2 : 1,
+                {f.declaration->name, f.declaration->KindName(), Detail(*f.declaration), Origin(f, *world)});
+        }
+    }
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        std::string name = catalogue[i];
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        std::string detail = i < catalogueSyntax.size() ? catalogueSyntax[i] : std::string();
+        const std::size_t open = detail.find('(');
+        detail = open == std::string::npos ? std::string() : detail.substr(open);
+        add(2, {name, "function", detail, {}});
+    }
+    for (const char* k : Keywords)
+        add(3, {k, "keyword", {}, {}});
+    std::vector<ScriptCandidate> all;
+    for (std::vector<ScriptCandidate>& group : groups) {
+        std::stable_sort(group.begin(), group.end(), [](const ScriptCandidate& a, const ScriptCandidate& b) {
+            return LowerAscii(a.name) < LowerAscii(b.name);
+        });
+        std::move(group.begin(), group.end(), std::back_inserter(all));
+    }
+    return all;
+}
+
+std::vector<ScriptCandidate> Filtered(const std::vector<ScriptCandidate>& all, std::string_view prefix) {
+    const std::string lower = LowerAscii(prefix);
+    std::vector<ScriptCandidate> out;
+    for (const ScriptCandidate& c : all) {
+        if (c.name.size() < lower.size()) continue;
+        bool match = true;
+        for (std::size_t i = 0; i < lower.size() && match; ++i) {
+            char ch = c.name[i];
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            match = ch == lower[i];
+        }
+        if (match) out.push_back(c);
+    }
+    return out;
+}
+
+CallSite CallAtEnd(std::string_view code, std::int32_t base) {
+    std::int32_t depth = 0;
+    std::int32_t commas = 0;
+    for (std::size_t i = code.size(); i-- > 0;) {
+        const char c = code[i];
+        if (Closes(c)) {
+            ++depth;
+        } else if (Opens(c)) {
+            if (depth > 0) {
+                --depth;
+                continue;
+            }
+            std::size_t end = i;
+            while (end > 0 && (code[end - 1] == ' ' || code[end - 1] == '\t'))
+                --end;
+            std::size_t start = end;
+            while (start > 0 && IsNameChar(code[start - 1]))
+                --start;
+            const std::string_view name = code.substr(start, end - start);
+            if (c == '(' && !name.empty() && !(name[0] >= '0' && name[0] <= '9') && !IsLanguageWord(name))
+                return {true, std::string(name), base + static_cast<std::int32_t>(start), commas};
+            // A bracket of an expression or an array: the call, if any, is further out.
+            commas = 0;
+        } else if (depth == 0 && c == ',') {
+            ++commas;
+        } else if (depth == 0 && c == ';') {
+            break;
+        }
+    }
+    return {};
+}
+
+CallSite CallAt(const RichTextBox& box, std::int32_t pos) {
+    const std::int32_t line = box.LineIndexOf(pos);
+    const std::int32_t from = box.PositionOfLine(std::max(0, line - CallLines));
+    return CallAtEnd(MaskCode(box.TextRange(from, pos - from)), from);
+}
+
+std::pair<std::int32_t, std::int32_t> ArgumentSpan(std::string_view signature, std::int32_t index) {
+    const std::size_t open = signature.find('(');
+    if (open == std::string_view::npos || index < 0) return {0, 0};
+    const std::string code = MaskCode(signature);
+    std::int32_t depth = 0, argument = 0;
+    std::size_t start = open + 1;
+    for (std::size_t i = open + 1; i < code.size(); ++i) {
+        const char c = code[i];
+        const bool ends = (depth == 0 && (c == ',' || c == ')'));
+        if (ends) {
+            if (argument == index) {
+                while (start < i && signature[start] == ' ')
+                    ++start;
+                std::size_t end = i;
+                while (end > start && signature[end - 1] == ' ')
+                    --end;
+                return {static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start)};
+            }
+            if (c == ')') break;
+            ++argument;
+            start = i + 1;
+        } else if (Opens(c)) {
+            ++depth;
+        } else if (Closes(c)) {
+            --depth;
+        }
+    }
+    return {0, 0};
+}
+
+std::string SignatureOf(std::string_view name, const ScriptWorld* world,
+                        const std::vector<std::string>& catalogue,
+                        const std::vector<std::string>& catalogueSyntax) {
+    if (name.empty()) return {};
+    for (std::size_t i = 0; i < catalogue.size() && i < catalogueSyntax.size(); ++i) {
+        std::string_view entry = catalogue[i];
+        entry.remove_prefix(std::min(entry.size(), entry.find_first_not_of(' ')));
+        entry = entry.substr(0, entry.find_last_not_of(' ') + 1);
+        if (SameName(entry, name)) return catalogueSyntax[i];
+    }
+    if (!world) return {};
+    const ScriptWorld::Found f = world->Find(name);
+    if (!f.declaration) return {};
+    using Kind = Declaration::Kind;
+    const Kind k = f.declaration->kind;
+    if (k != Kind::Function && k != Kind::Module && k != Kind::Program) return {};
+    return f.declaration->Signature();
+}
+
+} // namespace qm

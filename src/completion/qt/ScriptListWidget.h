@@ -1,0 +1,63 @@
+// The list of usable names as a Qt widget: a row a name, with its kind, parameters and file.
+#pragma once
+
+#include "completion/ScriptList.h"
+#include "completion/qt/QtPopupFrame.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+
+namespace qm {
+
+class ScriptListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void SetItems(std::vector<ScriptCandidate> items);
+    const ScriptCandidate& At(int row) const { return items_[static_cast<std::size_t>(row)]; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<ScriptCandidate> items_;
+};
+
+// A child of the editor control that never takes the focus: the keys stay in the script.
+class ScriptListWidget : public QtPopupFrame, public ScriptList {
+    Q_OBJECT
+public:
+    static constexpr int MaxRows = 12;
+
+    explicit ScriptListWidget(QWidget* parent = nullptr);
+
+    void SetItems(std::vector<ScriptCandidate> items) override;
+    std::int32_t Selected() const override;
+    void SetSelected(std::int32_t row) override;
+    std::int32_t PageRows() const override;
+    void FitRows() override;
+
+    QListView& View() { return *view_; }
+    ScriptListModel& Model() { return model_; }
+
+    // PopupFrame through the Qt frame.
+    bool Visible() const override { return QtPopupFrame::Visible(); }
+    void SetVisible(bool on) override { QtPopupFrame::SetVisible(on); }
+    std::int32_t Left() const override { return QtPopupFrame::Left(); }
+    void SetLeft(std::int32_t twips) override { QtPopupFrame::SetLeft(twips); }
+    std::int32_t Top() const override { return QtPopupFrame::Top(); }
+    void SetTop(std::int32_t twips) override { QtPopupFrame::SetTop(twips); }
+    std::int32_t Width() const override { return QtPopupFrame::Width(); }
+    void SetWidth(std::int32_t twips) override { QtPopupFrame::SetWidth(twips); }
+    std::int32_t Height() const override { return QtPopupFrame::Height(); }
+    void SetHeight(std::int32_t twips) override { QtPopupFrame::SetHeight(twips); }
+    double TwipsPerPixelX() const override { return QtPopupFrame::TwipsPerPixelX(); }
+    double TwipsPerPixelY() const override { return QtPopupFrame::TwipsPerPixelY(); }
+
+private:
+    int RowHeight() const;
+
+    QListView* view_;
+    ScriptListModel model_;
+};
+
+} // namespace qm

@@ -1,0 +1,64 @@
+// Readings started a moment after the last edit, one at a time, each on QtConcurrent's pool.
+#include "completion/qt/WorldUpdater.h"
+
+#include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace qm {
+
+WorldUpdater::WorldUpdater(POLSyntax& editor, Workspace& workspace, QObject* parent)
+    : QObject(parent), editor_(editor), workspace_(workspace) {
+    delay_.setSingleShot(true);
+    delay_.setInterval(DelayMs);
+    connect(&delay_, &QTimer::timeout, this, &WorldUpdater::Start);
+    connect(&watcher_, &QFutureWatcher<std::shared_ptr<const ScriptWorld>>::finished, this,
+            &WorldUpdater::Finished);
+    edited_ = editor_.Edited.Connect([this] { Invalidate(); });
+    // Found on whichever thread asked the workspace: back to this one.
+    treeChanged_ = workspace_.OnChanged.Connect([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Invalidate(); }, Qt::QueuedConnection);
+    });
+}
+
+WorldUpdater::~WorldUpdater() {
+    treeChanged_.Disconnect();
+    watcher_.waitForFinished();
+}
+
+void WorldUpdater::Invalidate() {
+    ++generation_;
+    delay_.start();
+}
+
+void WorldUpdater::Start() {
+    if (running_) return; // Finished starts the next one
+    running_ = true;
+    runningGeneration_ = generation_;
+    std::string path = ScriptPath ? ScriptPath() : std::string();
+    std::string text = editor_.Text();
+    watcher_.setFuture(QtConcurrent::run([this, path = std::move(path), text = std::move(text)] {
+        return ScriptWorld::Build(path, text, workspace_, cache_);
+    }));
+}
+
+void WorldUpdater::Finished() {
+    running_ = false;
+    if (runningGeneration_ > readGeneration_) {
+        latest_ = watcher_.result();
+        readGeneration_ = runningGeneration_;
+    }
+    if (Stale() && !delay_.isActive()) Start();
+    Updated.Raise();
+}
+
+std::shared_ptr<const ScriptWorld> WorldUpdater::Fresh() {
+    if (!Stale() && latest_) return latest_;
+    if (editor_.RTB().TextLength() > ReadAtOnceBytes) return latest_;
+    latest_ =
+        ScriptWorld::Build(ScriptPath ? ScriptPath() : std::string(), editor_.Text(), workspace_, cache_);
+    readGeneration_ = generation_;
+    return latest_;
+}
+
+} // namespace qm
