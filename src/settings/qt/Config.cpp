@@ -149,8 +149,16 @@ void Config::BuildPages() {
     const char* pathCaptions[] = {"Pol Server (pol.exe)", "UO Client ", "(eCompile.exe)"};
     for (int i = 0; i < 3; ++i) {
         const int top = 600 + 360 * i;
-        Place(BorderedLabel(paths, pathCaptions[i]), 120, top, 1815, 255);
+        QLabel* caption = Place(BorderedLabel(paths, pathCaptions[i]), 120, top, 1815, 255);
         auto* box = Place(new QLineEdit(paths), 1920, top, 2775, 285);
+        // The design widths fit the original's narrower font; a caption is never cut, and
+        // its box gives up the room it needs.
+        const int need = caption->sizeHint().width() - caption->width();
+        if (need > 0) {
+            caption->resize(caption->width() + need, caption->height());
+            const int left = std::max(box->x(), caption->geometry().right() + 2);
+            box->setGeometry(left, box->y(), box->geometry().right() + 1 - left, box->height());
+        }
         Name(box, QStringLiteral("Path%1").arg(i));
         box->setReadOnly(true);
         box->setFont(DesignFont(box, 8.25));
@@ -243,14 +251,19 @@ void Config::Connect() {
     connect(AddToList, &QPushButton::clicked, this, [this] { AddToListClick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
     connect(ImportModules, &QPushButton::clicked, this, [this] { ImportModulesClick(); });
-    // A list's Click comes with every selection the user makes, by mouse or by key.
+    // A list's Click comes with every selection the user makes, by mouse or by key. Focus
+    // alone (Tab into the list makes a row current, unselected) is no selection.
+    const auto selected = [](QListWidget* list) {
+        const QListWidgetItem* item = list->currentItem();
+        return item && item->isSelected();
+    };
     connect(ListArgs, &QListWidget::itemClicked, this, [this] { ListArgsClick(); });
-    connect(ListArgs, &QListWidget::currentRowChanged, this, [this] {
-        if (!programmatic_) ListArgsClick();
+    connect(ListArgs, &QListWidget::itemSelectionChanged, this, [this, selected] {
+        if (!programmatic_ && selected(ListArgs)) ListArgsClick();
     });
     connect(ListFunctions, &QListWidget::itemClicked, this, [this] { ListFunctionsClick(); });
-    connect(ListFunctions, &QListWidget::currentRowChanged, this, [this] {
-        if (!programmatic_) ListFunctionsClick();
+    connect(ListFunctions, &QListWidget::itemSelectionChanged, this, [this, selected] {
+        if (!programmatic_ && selected(ListFunctions)) ListFunctionsClick();
     });
 }
 
@@ -388,7 +401,16 @@ void Config::SearchPathClick(int index) {
     // Like the common dialog, a cancel leaves the proposed name behind.
     if (result.empty()) result = search.proposedName;
     const bool executable = QFileInfo(QFile::decodeName(result.c_str())).isExecutable();
-    if (SearchPathAccepts(index, result, WindowsRules, executable)) SetPathText(index, result);
+    if (!SearchPathAccepts(index, result, WindowsRules, executable)) return;
+    // Config.cfg keeps 100 bytes a path: a longer one would be cut to another file.
+    if (result.size() > ConfigRecord::TextFieldSize) {
+        context_.dialogs->Message("The path " + result + " is " + std::to_string(result.size()) +
+                                  " bytes long; the settings keep at most " +
+                                  std::to_string(ConfigRecord::TextFieldSize) +
+                                  ". Move the program to a shorter path and choose it again.");
+        return;
+    }
+    SetPathText(index, result);
 }
 
 void Config::ShowPaletteClick() {

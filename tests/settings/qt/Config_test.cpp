@@ -8,6 +8,7 @@
 #include "settings/ConfigRecord.h"
 #include "settings/qt/SettingsSession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -363,7 +364,7 @@ TEST_F(ConfigTest, ANameOrArgumentHoldingASeparatorIsRefusedWithAMessage) {
     EXPECT_EQ(Lst(), "Zeta(\r\n");
 }
 
-TEST_F(ConfigTest, SearchTakesOnlyTheRightProgramsAndPathsAreCutTo100) {
+TEST_F(ConfigTest, SearchTakesOnlyTheRightProgramsAndSaysWhenAPathIsLongerThanTheRecordHolds) {
     const std::string bin = folder / "bin";
     std::filesystem::create_directories(bin);
     const std::string client = bin + "/uoclient";
@@ -380,7 +381,8 @@ TEST_F(ConfigTest, SearchTakesOnlyTheRightProgramsAndPathsAreCutTo100) {
         {0, "", false},                   // cancelled
         {0, "/srv/pol/polserver", false}, // not pol
         {0, "/srv/pol/POL.EXE", true},
-        {0, longFolder + "/pol", true},
+        {0, longFolder + "/pol", false}, // longer than the record holds: said, not cut
+
         {1, bin + "/readme", false}, // not executable
         {1, client, true},
         {1, "/games/Client.exe", true},
@@ -396,11 +398,60 @@ TEST_F(ConfigTest, SearchTakesOnlyTheRightProgramsAndPathsAreCutTo100) {
         const QString expected = c.taken ? QString::fromStdString(c.chosen) : before;
         EXPECT_EQ(d->Path[std::size_t(c.row)]->text(), expected) << c.chosen;
     }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find(longFolder + "/pol"), std::string::npos) << dialogs.messages[0];
+    EXPECT_NE(dialogs.messages[0].find("100"), std::string::npos) << dialogs.messages[0];
     d->close();
     const ConfigRecord r = ParseConfig(Cfg());
-    EXPECT_EQ(r.ServerPath, (longFolder + "/pol").substr(0, 100));
+    EXPECT_EQ(TrimSpaces(r.ServerPath), "/srv/pol/POL.EXE");
     EXPECT_EQ(TrimSpaces(r.ClientPath), "/games/Client.exe");
     EXPECT_EQ(TrimSpaces(r.CompilerPath), "/srv/pol/scripts/eCompile");
+}
+
+TEST_F(ConfigTest, TabbingIntoTheCatalogueListsKeepsWhatIsBeingTyped) {
+    WriteBytes(folder / "Functions.lst", "MoveObjectTo(who as Character Reference)\r\nZeta(\r\n");
+    ProgramRun run(folder, dialogs, association);
+    Config* d = run.Show();
+    QApplication::setActiveWindow(d);
+    d->FunctionName->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "Create");
+    d->ListArgs->addItem(QStringLiteral("x as Integer"));
+    d->ArgsName->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "amount");
+    // Tab on through the page, as the user moves on to the lists.
+    bool args = false, functions = false;
+    for (int i = 0; i < 20 && !(args && functions); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        args = args || QApplication::focusWidget() == d->ListArgs;
+        functions = functions || QApplication::focusWidget() == d->ListFunctions;
+    }
+    EXPECT_TRUE(args && functions);
+    EXPECT_EQ(d->FunctionName->text(), QStringLiteral("Create"));
+    EXPECT_EQ(d->ArgsName->text(), QStringLiteral("amount"));
+    EXPECT_EQ(Entries(d->ListArgs), QStringList{"x as Integer"});
+    // A key that moves the selection is the user's choice.
+    d->ListFunctions->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_NE(d->ListFunctions->currentItem(), nullptr);
+    EXPECT_EQ(d->FunctionName->text(),
+              d->ListFunctions->currentItem()->text().section(QLatin1Char('('), 0, 0));
+}
+
+TEST_F(ConfigTest, ThePathCaptionsFitBesideTheirBoxes) {
+    ProgramRun run(folder, dialogs, association);
+    Config* d = run.Show();
+    d->SSTab->setCurrentIndex(1);
+    const char* captions[] = {"Pol Server (pol.exe)", "UO Client ", "(eCompile.exe)"};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* label = nullptr;
+        for (QLabel* l : d->Path[std::size_t(i)]->parentWidget()->findChildren<QLabel*>())
+            if (l->text() == QString::fromLatin1(captions[i])) label = l;
+        ASSERT_NE(label, nullptr) << captions[i];
+        EXPECT_GE(label->width(), label->sizeHint().width()) << captions[i];
+        EXPECT_LE(label->geometry().right(), d->Path[std::size_t(i)]->x()) << captions[i];
+        EXPECT_LT(d->Path[std::size_t(i)]->geometry().right(), d->SearchPath[std::size_t(i)]->x())
+            << captions[i];
+    }
 }
 
 TEST_F(ConfigTest, ColoursChangeTheSwatchUnlessCancelledAndReachTheEditorOnClose) {
