@@ -18,6 +18,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -437,6 +438,64 @@ TEST(PosixFileIO, FileLargerThanTheMemoryLeftIsNamedInTheMessage) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reading process failed";
     EXPECT_EQ(error, "Cannot read " + path + ": not enough memory for its 1073741824 bytes");
+}
+
+// Extended attributes (a user's note, a desktop's tags) stay with the file,
+// though the save puts a new file in its place; as an unprivileged user too.
+TEST(PosixFileIO, ExtendedAttributesAreKept) {
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string path = dir / "f.src";
+    WriteBytes(path, "old");
+    ::chown(path.c_str(), 65534, 65534);
+    if (::setxattr(path.c_str(), "user.note", "x", 1, 0) != 0)
+        GTEST_SKIP() << "no user attributes on " << dir.path() << ": " << std::strerror(errno);
+    ::setxattr(path.c_str(), "user.tags", "red,blue", 8, 0);
+    std::optional<std::string> report = AsNobody([&] {
+        bool kept = false;
+        std::string r = SaveEdited(path, 10, kept);
+        char value[64] = {};
+        const ssize_t n = ::getxattr(path.c_str(), "user.note", value, sizeof value);
+        char tags[64] = {};
+        const ssize_t t = ::getxattr(path.c_str(), "user.tags", tags, sizeof tags);
+        return r + "|" + (n < 0 ? std::string("gone") : std::string(value, std::size_t(n))) + "|" +
+               (t < 0 ? std::string("gone") : std::string(tags, std::size_t(t)));
+    });
+    if (!report) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(*report, "|x|red,blue");
+    EXPECT_EQ(ReadBytes(path), std::string(10, 'n'));
+    EXPECT_EQ(dir.Entries(), 1u);
+}
+
+// In a sticky folder that everyone may write (/tmp), another user replaces
+// their file with a link to a file only root may write: root's save does not
+// follow it. Links of the folder's owner, or our own, are followed.
+TEST(PosixFileIO, ALinkPlantedInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
+    TempDir dir;
+    const std::string shared = dir / "shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+    ::chmod(shared.c_str(), 01777);
+    const std::string guarded = dir / "guarded.src";
+    WriteBytes(guarded, "root only");
+    ::chmod(guarded.c_str(), 0644);
+    const std::string planted = shared + "/theirs.src";
+    ASSERT_EQ(::symlink(guarded.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(qm::platform::WriteFileSafely(planted, "overwritten"),
+              "Cannot write " + planted +
+                  ": it is a symbolic link that another user put in a shared folder, and it is not followed");
+    EXPECT_EQ(ReadBytes(guarded), "root only");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+
+    const std::string ours = shared + "/ours.src";
+    ASSERT_EQ(::symlink(guarded.c_str(), ours.c_str()), 0);
+    EXPECT_EQ(qm::platform::WriteFileSafely(ours, "mine"), "");
+    EXPECT_EQ(ReadBytes(guarded), "mine");
+    // Not sticky: the folder's own rights decide, as the kernel's rule does.
+    ::chmod(shared.c_str(), 0777);
+    EXPECT_EQ(qm::platform::WriteFileSafely(planted, "followed"), "");
+    EXPECT_EQ(ReadBytes(guarded), "followed");
 }
 
 // Pipes and devices are refused at once with a message, never waited on.

@@ -87,10 +87,23 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The kernel's rule for links in shared folders (protected_symlinks), which
+// cannot guard us since we follow links ourselves: a link in a sticky folder
+// that everyone may write is followed only when it belongs to the folder's
+// owner or to us; else another user planted it there.
+bool PlantedLink(const std::string& link, const struct stat& st) {
+    struct stat folder;
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    if (!(folder.st_mode & S_ISVTX) || !(folder.st_mode & S_IWOTH)) return false;
+    return st.st_uid != folder.st_uid && st.st_uid != ::geteuid();
+}
+
 // Follows a chain of symbolic links to the file they end at, which need not
-// exist yet. Writing through the link keeps it a link.
-bool ResolveLinks(const std::string& path, std::string& target, int& error) {
+// exist yet. Writing through the link keeps it a link. `planted` tells a link
+// that is not followed (PlantedLink).
+bool ResolveLinks(const std::string& path, std::string& target, int& error, bool& planted) {
     target = path;
+    planted = false;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (::lstat(target.c_str(), &st) != 0) {
@@ -99,6 +112,11 @@ bool ResolveLinks(const std::string& path, std::string& target, int& error) {
             return false;
         }
         if (!S_ISLNK(st.st_mode)) return true;
+        if (PlantedLink(target, st)) {
+            planted = true;
+            error = EACCES;
+            return false;
+        }
         // Links in /proc report no size; grow until the whole target fits.
         std::size_t size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1;
         std::vector<char> buffer;
@@ -246,6 +264,35 @@ void RemoveStaleTemporaries(int folder) {
         ::unlinkat(folder, name.c_str(), 0);
 }
 
+// Gives the new file `to` the extended attributes of `from` (user notes, a
+// desktop's tags and the like), which a new inode would not have. False when
+// one could not be given: the rename would lose it, and writing in place keeps
+// it. The security label is the new file's own, as for any file made here.
+bool CopyAttributes(const std::string& from, int to) {
+#if __has_include(<sys/xattr.h>) && defined(__linux__)
+    ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;
+    std::vector<char> names(static_cast<std::size_t>(size) + 1, '\0');
+    size = ::listxattr(from.c_str(), names.data(), names.size() - 1);
+    if (size < 0) return false;
+    std::vector<char> value;
+    for (std::size_t at = 0; at < std::size_t(size);) {
+        const char* name = names.data() + at;
+        at += std::strlen(name) + 1;
+        if (std::strcmp(name, "security.selinux") == 0) continue;
+        ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) return false;
+        value.resize(static_cast<std::size_t>(length) + 1);
+        length = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (length < 0 || ::fsetxattr(to, name, value.data(), std::size_t(length), 0) != 0) return false;
+    }
+#else
+    (void)from;
+    (void)to;
+#endif
+    return true;
+}
+
 // A new, empty file in `folder` under a fresh temporary name.
 int CreateNamedTemporary(int folder, mode_t mode, std::string& name, int& error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -290,8 +337,8 @@ struct RouteResult {
 // holds part of either text. The temporary has the file's final mode and group
 // before it holds a byte, and is unnamed (O_TMPFILE) where the system has that,
 // so a save killed midway leaves nothing.
-RouteResult ReplaceByRename(int folder, const std::string& name, const struct stat* old,
-                            std::string_view bytes) {
+RouteResult ReplaceByRename(int folder, const std::string& name, const std::string& target,
+                            const struct stat* old, std::string_view bytes) {
     const mode_t createMode = old ? (old->st_mode & 0777) : 0666;
     Fd fd;
     std::string tempName;
@@ -322,6 +369,7 @@ RouteResult ReplaceByRename(int folder, const std::string& name, const struct st
             ::fchown(fd.get(), old->st_uid, old->st_gid) != 0)
             return discard(errno, InPlaceMayWork(errno));
         if (::fchmod(fd.get(), old->st_mode & 07777) != 0) return discard(errno, false);
+        if (!CopyAttributes(target, fd.get())) return discard(errno ? errno : EPERM, true);
     }
     if ((error = WriteWhole(fd.get(), bytes))) return discard(error, false);
     if (unnamed && (error = NameUnnamed(fd.get(), folder, tempName)))
@@ -481,7 +529,12 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes) {
     try {
         int error = 0;
         std::string target;
-        if (!ResolveLinks(path, target, error)) return Failure("write", path, error);
+        bool planted = false;
+        if (!ResolveLinks(path, target, error, planted))
+            return planted ? "Cannot write " + path +
+                                 ": it is a symbolic link that another user put in a shared folder, and "
+                                 "it is not followed"
+                           : Failure("write", path, error);
 
         struct stat old;
         const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -506,7 +559,7 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes) {
         const bool inPlace = exists && (NeedsInPlace(target, old) || ::access(folderPath.c_str(), W_OK) != 0);
         if (!inPlace) {
             const RouteResult r =
-                ReplaceByRename(folder.get(), NameOf(target), exists ? &old : nullptr, bytes);
+                ReplaceByRename(folder.get(), NameOf(target), target, exists ? &old : nullptr, bytes);
             if (!r.error) return "";
             if (!r.tryInPlace) return Failure("write", path, r.error);
         }
