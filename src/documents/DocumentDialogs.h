@@ -21,6 +21,10 @@ public:
     // Asked before a save over a file that another program changed since it was
     // read or written here; true to overwrite it.
     virtual bool AskOverwriteChanged(const std::string& path) = 0;
+    // Asked before a save over a file that nobody may write (no write bit at
+    // all), which only an administrator's save would otherwise go through;
+    // true to write it all the same.
+    virtual bool AskOverwriteReadOnly(const std::string& path) = 0;
 };
 
 } // namespace qm

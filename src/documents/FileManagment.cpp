@@ -257,6 +257,9 @@ void FileManagment::WriteFile(std::int32_t Index, std::string_view Text, bool Sa
     // to another file leaves the question to the save dialog.
     if (path == entry.Path && CheckDisk(Index) == DiskChange::Text && !dialogs_.AskOverwriteChanged(path))
         return;
+    // A file nobody may write is the owner's "do not change", which an
+    // administrator's save would pass over unasked.
+    if (fs_.Stamp(path).ReadOnly() && fs_.MayWrite(path) && !dialogs_.AskOverwriteReadOnly(path)) return;
     // Only a complete write changes the record, so a failed Save As keeps the old path.
     const std::string bytes = BoxTextToFileBytes(Text, entry.Style);
     fs_.WriteSafely(path, bytes);

@@ -16,6 +16,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace qm {
 
@@ -114,6 +115,8 @@ DocumentCommands::~DocumentCommands() = default;
 
 void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std::int32_t& pos) {
     const std::string what = store_.LoadPathFile(pos).empty() ? filename : store_.LoadPathFile(pos);
+    freshlyRead_ =
+        !store_.Live(pos) && !store_.Files(pos).ContentIsRtf && !store_.LoadPathFile(pos).empty() ? pos : 0;
     if (store_.max() > MultiTab::MaxDocuments)
         throw FileError("Cannot open " + what + ": the tab strip holds no more than " +
                         std::to_string(MultiTab::MaxDocuments) + " documents");
@@ -311,13 +314,48 @@ void DocumentCommands::Opening(const std::function<void()>& open) {
         const Shown before{tabs_.GetTab(),    box.SelStart(),    box.SelLength(),
                            editor_.LastCaret, editor_.Enabled(), tabs_.ScrollValue()};
         editorReplaced_ = false;
+        freshlyRead_ = 0;
         try {
             open();
         } catch (...) {
             Restore(before);
             throw;
         }
+        if (const std::int32_t read = std::exchange(freshlyRead_, 0); read > 0 && read == tabs_.GetTab())
+            OfferStrayBackups(read);
     });
+}
+
+void DocumentCommands::OfferStrayBackups(std::int32_t pos) {
+    if (!recoveryPrompts) return;
+    const std::string path = store_.LoadPathFile(pos);
+    for (const std::string& backup : fileSystem_.StrayBackups(path)) {
+        switch (recoveryPrompts->AskRestoreBackup(path, backup, fileSystem_.Stamp(backup).modified)) {
+        case RecoveryPrompts::Choice::Later:
+            continue;
+        case RecoveryPrompts::Choice::Restore:
+            ReplaceShownText(FileBytesToBoxText(fileSystem_.Read(backup), store_.Files(pos).Style));
+            break;
+        case RecoveryPrompts::Choice::Discard:
+            break;
+        }
+        fileSystem_.Remove(backup);
+    }
+}
+
+void DocumentCommands::ReplaceShownText(const std::string& boxText) {
+    if (!HasDocument()) return;
+    RichTextBox& box = editor_.RTB();
+    {
+        NotColouring quiet(editor_);
+        box.SetSelStart(0);
+        box.SetSelLength(box.TextLength());
+        box.SetSelText(boxText);
+    }
+    editor_.LastCaret = 0;
+    editor_.SetPosition(box.TextLength());
+    editor_.Refresh();
+    editor_.SetPosition(0);
 }
 
 void DocumentCommands::Restore(const Shown& before) noexcept {
@@ -355,8 +393,13 @@ std::string DocumentCommands::MemoryRefusal(const std::string& path, std::uint64
     const double need =
         double(size) * std::max(memoryPerByte, 0.0) + double(lines) * std::max(memoryPerLine, 0.0);
     if (!free || need <= double(*free)) return "";
-    return "Cannot open " + path + ": its " + SizeText(double(size)) + " would take about " + SizeText(need) +
-           " of memory, and only " + SizeText(double(*free)) + " are left";
+    const std::string needText = SizeText(need), freeText = SizeText(double(*free));
+    // Rounded alike, "about 2.8 GB, and only 2.8 GB are left" would say nothing.
+    if (needText == freeText)
+        return "Cannot open " + path + ": its " + SizeText(double(size)) + " would take more than the " +
+               freeText + " of memory that are left";
+    return "Cannot open " + path + ": its " + SizeText(double(size)) + " would take about " + needText +
+           " of memory, and only " + freeText + " are left";
 }
 
 void DocumentCommands::WindowActivated() {

@@ -6,6 +6,7 @@
 #include "base/Version.h"
 #include "mainwindow/DocumentPrompts.h"
 #include "mainwindow/DocumentView.h"
+#include "mainwindow/RecoveryPrompts.h"
 #include "platform/FileSystem.h"
 
 #include <cstdint>
@@ -116,6 +117,14 @@ public:
     // dialog, sets `cancel` and keeps the window open.
     void QueryUnload(bool& cancel);
 
+    // Asks about the backups that killed saves left of a file just opened;
+    // none are looked for while unset.
+    RecoveryPrompts* recoveryPrompts = nullptr;
+
+    // Puts `boxText` into the shown document in place of its whole text, as an
+    // edit the user made (undoable, marking it changed), coloured anew.
+    void ReplaceShownText(const std::string& boxText);
+
     // True while a document is shown: the document, Edit and Search commands need one.
     bool HasDocument() const;
     // Raised when a document comes into the editor with none shown before, or
@@ -152,6 +161,8 @@ private:
     void Reload(std::int32_t pos);
     // WindowActivated's check of the shown document; throws what a reload throws.
     void CheckShown();
+    // Offers, one by one, the backups killed saves left of document pos's file.
+    void OfferStrayBackups(std::int32_t pos);
     void ShowDocumentAt(int step);
     // The captions and the full paths of the tabs, from the store.
     void SetTabTexts();
@@ -196,6 +207,8 @@ private:
     bool editorReplaced_ = false;
     // Changes on disk already dealt with (kept over, failed to load, gone), by path.
     std::map<std::string, FileStamp> settled_;
+    // The document an open has just read from its file, for OfferStrayBackups.
+    std::int32_t freshlyRead_ = 0;
     // > 0 while a document is being put into the editor: the box's Change is no edit then.
     int loading_ = 0;
 };

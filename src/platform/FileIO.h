@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm::platform {
 
@@ -38,6 +39,19 @@ ReadResult ReadFileAtMost(const std::string& path, std::uint64_t limit, bool& lo
 // old text back. A read-only file is refused, though its folder would allow the
 // rename. Temporaries that killed saves of ours left in the folder go.
 std::string WriteFileSafely(const std::string& path, std::string_view bytes);
+
+// The backups of the file at `path` (links followed) that saves writing it in
+// place left when their process was killed: beside it or in the user's cache
+// folder, regular files of ours, of processes that are no longer running.
+// They may hold the only whole copy of the file's text.
+std::vector<std::string> StrayBackupsOf(const std::string& path);
+
+// Whether this process may write the file (POSIX: access(2), so true for
+// root whatever its mode; Windows: not read-only).
+bool MayWriteFile(const std::string& path);
+
+// Removes the file; "" or the message naming it and the reason.
+std::string RemoveFile(const std::string& path);
 
 // Creates an empty file; an existing file is left as it is, and anything but a
 // regular file is refused.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -61,6 +62,15 @@ public:
     // How the file is now; `exists` false when nothing is there or it cannot be
     // looked at. Never throws.
     virtual FileStamp Stamp(const std::string& path) = 0;
+
+    // Whether a save over the file would be let through (an administrator
+    // writes a file without write bits).
+    virtual bool MayWrite(const std::string& /*path*/) { return true; }
+
+    // Backups of the file's old text that saves killed midway left (newest
+    // last), and their removal.
+    virtual std::vector<std::string> StrayBackups(const std::string& /*path*/) { return {}; }
+    virtual void Remove(const std::string& /*path*/) {}
 
     // `path` from the root: a relative one taken from the current folder, "."
     // parts and doubled separators gone. Names nothing new: a path that is

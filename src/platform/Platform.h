@@ -42,6 +42,11 @@ std::string CommandLineTail(int argc, const char* const* argv);
 // FilesToOpen against the current folder (CommandLine.h).
 std::vector<std::string> CommandLineFiles(int argc, const char* const* argv);
 
+// This process's id, and whether the process `pid` is still running (true
+// when the system will not say, so that nothing of a live process is taken).
+std::uint64_t ProcessId();
+bool ProcessIsRunning(std::uint64_t pid);
+
 enum class KeyLamp { Off, On, Unknown };
 
 struct LockKeyLamps {

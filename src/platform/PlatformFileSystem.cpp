@@ -30,6 +30,18 @@ std::string PlatformFileSystem::AbsolutePath(const std::string& path) {
     return platform::AbsolutePath(path);
 }
 
+std::vector<std::string> PlatformFileSystem::StrayBackups(const std::string& path) {
+    return StrayBackupsOf(path);
+}
+
+bool PlatformFileSystem::MayWrite(const std::string& path) {
+    return MayWriteFile(path);
+}
+
+void PlatformFileSystem::Remove(const std::string& path) {
+    ThrowIfFailed(RemoveFile(path));
+}
+
 void PlatformFileSystem::WriteSafely(const std::string& path, std::string_view bytes) {
     ThrowIfFailed(WriteFileSafely(path, bytes));
 }

@@ -40,9 +40,19 @@ std::optional<std::uint64_t> TemporaryOwner(std::string_view name) {
     return std::nullopt;
 }
 
+// Room for the suffix within the 255 bytes a name may have everywhere.
+constexpr std::size_t BackupKept = 100;
+
+std::optional<std::uint64_t> BackupOwner(std::string_view name, std::string_view fileName) {
+    std::uint64_t pid = 0, ignored = 0;
+    if (TakeText(name, fileName.substr(0, BackupKept)) && TakeText(name, ".qm") && TakeNumber(name, pid) &&
+        TakeText(name, "-") && TakeNumber(name, ignored) && name == "~")
+        return pid;
+    return std::nullopt;
+}
+
 std::string BackupName(std::string_view fileName, std::uint64_t pid, unsigned n) {
-    // Room for the suffix within the 255 bytes a name may have everywhere.
-    constexpr std::size_t kept = 100;
+    constexpr std::size_t kept = BackupKept;
     return std::string(fileName.substr(0, kept)) + ".qm" + std::to_string(pid) + "-" + std::to_string(n) +
            "~";
 }

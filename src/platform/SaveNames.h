@@ -23,4 +23,8 @@ std::optional<std::uint64_t> TemporaryOwner(std::string_view name);
 // in the cache folder and never taken for a temporary.
 std::string BackupName(std::string_view fileName, std::uint64_t pid, unsigned n);
 
+// The process that made `name` as a backup of a file called `fileName`
+// (BackupName), or nullopt for any other name.
+std::optional<std::uint64_t> BackupOwner(std::string_view name, std::string_view fileName);
+
 } // namespace qm::platform

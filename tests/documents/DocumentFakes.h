@@ -106,6 +106,16 @@ public:
         ++versions[path];
         if (replace) inodes[path] = nextInode_++;
     }
+    std::vector<std::string> StrayBackups(const std::string& path) override {
+        std::vector<std::string> left;
+        for (const std::string& backup : strayBackups[path])
+            if (files.count(backup)) left.push_back(backup);
+        return left;
+    }
+    void Remove(const std::string& path) override {
+        if (failing.count(path)) throw FileError("Cannot remove " + path + ": Permission denied");
+        files.erase(path);
+    }
     std::string_view Separators() const override { return separators_; }
     LineBreak NativeLineBreak() const override { return native_; }
 
@@ -116,6 +126,8 @@ public:
     std::map<std::string, std::int64_t> versions;
     std::map<std::string, std::uint64_t> inodes;
     std::map<std::string, std::string> growsWhileRead;
+    // Backups that killed saves left, by the file they belong to.
+    std::map<std::string, std::vector<std::string>> strayBackups;
     std::map<std::string, std::int64_t> changes;
     std::map<std::string, std::uint32_t> modes;
     std::string cwd;
@@ -161,11 +173,21 @@ public:
         return yes;
     }
 
+    bool AskOverwriteReadOnly(const std::string& path) override {
+        calls.push_back({"read-only", "", path, "", ""});
+        if (readOnlyOverwrites.empty()) return false;
+        const bool yes = readOnlyOverwrites.front();
+        readOnlyOverwrites.pop_front();
+        return yes;
+    }
+
     // Answers in order; an exhausted script answers as a cancelled dialog.
     std::deque<std::optional<std::string>> prompts;
     std::deque<std::string> paths;
     // Answers to "changed on disk: overwrite?"; exhausted, Cancel.
     std::deque<bool> overwrites;
+    // Answers to "read-only: overwrite anyway?"; exhausted, Cancel.
+    std::deque<bool> readOnlyOverwrites;
     std::vector<Call> calls;
 
 private:

@@ -411,4 +411,22 @@ TEST_F(Store, EveryNameOfAFileFindsItsOneDocument) {
     EXPECT_EQ(opened.back().pos, 2);
 }
 
+// A file nobody may write is asked about before a save goes over it.
+TEST_F(Store, SavingOverAReadOnlyFileAsksFirst) {
+    fs.files["/s/locked.src"] = "keep me";
+    fs.modes["/s/locked.src"] = 0444;
+    store.OpenFile("/s/locked.src", "");
+    store.WriteFile(1, "mine", false);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, "read-only");
+    EXPECT_EQ(dialogs.calls[0].message, "/s/locked.src");
+    EXPECT_EQ(fs.files["/s/locked.src"], "keep me");
+    dialogs.readOnlyOverwrites.push_back(true);
+    store.WriteFile(1, "mine", false);
+    EXPECT_EQ(fs.files["/s/locked.src"], "mine");
+    fs.modes["/s/locked.src"] = 0644;
+    store.WriteFile(1, "again", false);
+    EXPECT_EQ(dialogs.calls.size(), 2u);
+}
+
 } // namespace

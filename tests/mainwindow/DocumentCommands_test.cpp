@@ -5,6 +5,7 @@
 #include "../documents/DocumentFakes.h"
 #include "../editor/EditorFixture.h"
 #include "ScriptedPrompts.h"
+#include "ScriptedRecoveryPrompts.h"
 #include "documents/FileManagment.h"
 #include "documents/MultiTab.h"
 #include "editor/Rtf.h"
@@ -258,6 +259,18 @@ TEST_F(DocumentsTest, AFileOfManyShortLinesIsRefusedByItsLines) {
     EXPECT_EQ(store.max(), 2);
 }
 
+// A need and a limit that round alike are not put as "about 2.8 KB, and only
+// 2.8 KB are left".
+TEST_F(DocumentsTest, AMemoryRefusalNeverRoundsTheNeedDownToTheLimit) {
+    documents.memoryPerByte = 1;
+    documents.availableMemory = [] { return std::optional<std::uint64_t>(2867); }; // 2.7998 KB
+    const std::string big = Make("big.src", std::string(2900, 'b'));               // 2.832 KB
+    Open(big);
+    ASSERT_EQ(prompts.errors.size(), 1u);
+    EXPECT_EQ(prompts.errors[0],
+              "Cannot open " + big + ": its 2.8 KB would take more than the 2.8 KB of memory that are left");
+}
+
 // The tab strip has room for so many documents; one more is refused before
 // the editor is touched.
 TEST(DocumentsRoom, OneDocumentMoreThanTheTabStripHoldsIsRefused) {
@@ -441,6 +454,50 @@ TEST_F(DocumentsTest, ADocumentIsCheckedWhenItIsShown) {
     ClickTab(1);
     ClickTab(0);
     EXPECT_EQ(view.path, a); // said once
+}
+
+// A save killed while it rewrote a file in place left the old text in a
+// backup beside it: opening the file offers it. Restored, it is the document's
+// unsaved text over the file's own (undo goes back to the file); either way
+// the backup goes once decided, and Later keeps it for the next open.
+TEST_F(DocumentsTest, ABackupAKilledSaveLeftIsOfferedAtTheNextOpen) {
+    test::ScriptedRecoveryPrompts recovery;
+    documents.recoveryPrompts = &recovery;
+    const std::string a = Make("a.src", "partial");
+    const std::string backup = Make("a.src.qm4242-0~", "whole old text\n");
+    fs.strayBackups[a] = {backup};
+
+    Open(a); // Later
+    EXPECT_EQ(recovery.asked, std::vector<std::string>{a + " <- " + backup});
+    EXPECT_EQ(Box().Text(), "partial");
+    EXPECT_TRUE(fs.files.count(backup));
+    documents.FileDelete();
+
+    recovery.answers.push_back(RecoveryPrompts::Choice::Restore);
+    Open(a);
+    EXPECT_EQ(Box().Text(), "whole old text\r\n");
+    EXPECT_TRUE(store.Changed(1));
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.src*"});
+    EXPECT_FALSE(fs.files.count(backup));
+    EXPECT_EQ(OnDisk(a), "partial");
+    Box().Undo();
+    EXPECT_EQ(Box().Text(), "partial");
+    Box().Redo();
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(a), "whole old text\n");
+    prompts.answers.push_back(Answer::Discard);
+    documents.FileDelete();
+
+    fs.files[backup] = "older";
+    recovery.answers.push_back(RecoveryPrompts::Choice::Discard);
+    Open(a);
+    EXPECT_EQ(Box().Text(), "whole old text\r\n");
+    EXPECT_FALSE(store.Changed(1));
+    EXPECT_FALSE(fs.files.count(backup));
+    EXPECT_EQ(recovery.asked.size(), 3u);
+    // Shown again while open: nothing is asked.
+    Open(a);
+    EXPECT_EQ(recovery.asked.size(), 3u);
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab go round the documents as clicks on their tabs

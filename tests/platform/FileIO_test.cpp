@@ -2,6 +2,8 @@
 #include "platform/FileIO.h"
 
 #include "TempDir.h"
+#include "platform/Platform.h"
+#include "platform/SaveNames.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,24 @@ TEST(FileIO, AbsolutePathsAreWholeAndClean) {
     EXPECT_EQ(qm::platform::AbsolutePath(absolute + sep + "y" + sep + ".." + sep + "x.src"),
               absolute + sep + "x.src");
     EXPECT_EQ(qm::platform::AbsolutePath(expected), expected);
+}
+
+// Backups that killed saves left: found by the file's name and a process that
+// is gone, never those of a running process or of another file.
+TEST(FileIO, StrayBackupsOfGoneProcessesAreFound) {
+    TempDir dir;
+    const std::string file = dir / "s.src";
+    WriteBytes(file, "partial");
+    const std::string gone = dir / "s.src.qm99999999-3~";
+    WriteBytes(gone, "old text");
+    WriteBytes(dir / "s.src.qm99999999-x~", "not a backup name");
+    WriteBytes(dir / "other.src.qm99999999-0~", "another file's");
+    const std::string running = dir / qm::platform::BackupName("s.src", qm::platform::ProcessId(), 0);
+    WriteBytes(running, "a save going on");
+    EXPECT_EQ(qm::platform::StrayBackupsOf(file), std::vector<std::string>{gone});
+    EXPECT_EQ(qm::platform::RemoveFile(gone), "");
+    EXPECT_TRUE(qm::platform::StrayBackupsOf(file).empty());
+    EXPECT_NE(qm::platform::RemoveFile(gone).find(gone), std::string::npos);
 }
 
 } // namespace

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -496,6 +498,69 @@ TEST(PosixFileIO, ALinkPlantedInASharedStickyFolderIsNotFollowed) {
     ::chmod(shared.c_str(), 0777);
     EXPECT_EQ(qm::platform::WriteFileSafely(planted, "followed"), "");
     EXPECT_EQ(ReadBytes(guarded), "followed");
+}
+
+// A file nobody may write: root's save, which the system would let through,
+// asks first; cancelled, the file stays as it was.
+TEST(PosixFileIO, RootAsksBeforeOverwritingAFileWithNoWriteBits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may write a file without write bits";
+    TempDir dir;
+    const std::string path = dir / "locked.src";
+    WriteBytes(path, "keep me");
+    ::chmod(path.c_str(), 0444);
+    qm::platform::PlatformFileSystem fs;
+    qm::test::ScriptedDialogs dialogs;
+    qm::FileManagment store(fs, dialogs);
+    store.OpenFile(path, "");
+    store.WriteFile(1, "mine", false);
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "read-only");
+    EXPECT_EQ(ReadBytes(path), "keep me");
+    dialogs.readOnlyOverwrites.push_back(true);
+    store.WriteFile(1, "mine", false);
+    EXPECT_EQ(ReadBytes(path), "mine");
+    EXPECT_EQ(ModeOf(path), 0444u);
+}
+
+// The files the system makes up as they are read are no scripts: a save is
+// refused before it starts, and no backup of their text is left behind.
+TEST(PosixFileIO, SavingOverASystemFileIsRefusedAndLeavesNoBackup) {
+    const std::string maps = "/proc/self/maps";
+    if (!std::filesystem::exists(maps)) GTEST_SKIP() << "no " << maps << " here";
+    const std::string error = qm::platform::WriteFileSafely(maps, "x");
+    EXPECT_EQ(error.find("could not be put back"), std::string::npos) << error;
+    if (::geteuid() == 0) {
+        EXPECT_EQ(error, "Cannot write " + maps + ": it is a file the system makes up, not one on a disk");
+    }
+    const std::string ours = ".qm" + std::to_string(::getpid()) + "-";
+    for (const char* place :
+         {static_cast<const char*>("/tmp"), static_cast<const char*>(std::getenv("HOME"))}) {
+        if (!place) continue;
+        std::error_code ignored;
+        for (const auto& dirName : {std::string(place), std::string(place) + "/.cache/quillmark"})
+            for (const auto& entry : std::filesystem::directory_iterator(dirName, ignored))
+                EXPECT_EQ(entry.path().filename().string().rfind("maps" + ours, 0), std::string::npos)
+                    << entry.path();
+    }
+}
+
+// A socket is named for what it is, not "No such device or address".
+TEST(PosixFileIO, ASocketIsRefusedAsASocket) {
+    TempDir dir;
+    const std::string path = dir / "s.src";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(qm::platform::ReadWholeFile(path).error,
+              "Cannot read " + path + ": it is a socket, not a file");
+    EXPECT_EQ(qm::platform::CreateEmptyFile(path), "Cannot create " + path + ": it is a socket, not a file");
+    EXPECT_EQ(qm::platform::WriteFileSafely(path, "x"),
+              "Cannot write " + path + ": it is a socket, not a file");
+    ::close(fd);
 }
 
 // Pipes and devices are refused at once with a message, never waited on.

@@ -61,4 +61,10 @@ bool QtDocumentDialogs::AskOverwriteChanged(const std::string& path) {
                                 QMessageBox::Cancel) == QMessageBox::Save;
 }
 
+bool QtDocumentDialogs::AskOverwriteReadOnly(const std::string& path) {
+    const QString text = DisplayName(path) + QStringLiteral(" is read-only: overwrite it anyway?");
+    return QMessageBox::warning(parent_, QString(), text, QMessageBox::Save | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Save;
+}
+
 } // namespace qm

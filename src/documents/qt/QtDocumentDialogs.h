@@ -22,6 +22,7 @@ public:
     std::string SaveFileName(const std::string& title, const std::string& filter,
                              const std::string& initialName) override;
     bool AskOverwriteChanged(const std::string& path) override;
+    bool AskOverwriteReadOnly(const std::string& path) override;
 
     // The folder the open and save dialogs start in; none: Qt's choice.
     std::function<std::string()> startFolder;

@@ -13,6 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/statfs.h>
+#endif
 #include <unistd.h>
 #if __has_include(<sys/xattr.h>)
 #include <sys/xattr.h>
@@ -43,6 +46,32 @@ std::string KindOf(mode_t mode) {
 
 std::string Refusal(const char* what, const std::string& path, mode_t mode) {
     return std::string("Cannot ") + what + " " + path + ": " + KindOf(mode);
+}
+
+// An open that failed: a socket (which open(2) answers with "No such device or
+// address") or another thing that is no file is named for what it is.
+std::string OpenFailure(const char* what, const std::string& path, int error) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return Refusal(what, path, st.st_mode);
+    return Failure(what, path, error);
+}
+
+// Files the system makes up as they are read (/proc, /sys): no text of a
+// script is ever kept there, and their size says nothing of what they read.
+bool IsSystemFile(const std::string& path) {
+#if defined(__linux__)
+    struct statfs fs;
+    if (::statfs(path.c_str(), &fs) != 0) return false;
+    constexpr long Proc = 0x9fa0, Sys = 0x62656572, Debug = 0x64626720, Security = 0x73636673,
+                   Cgroup = 0x27e0eb, Cgroup2 = 0x63677270;
+    const long type = static_cast<long>(fs.f_type);
+    return type == Proc || type == Sys || type == Debug || type == Security || type == Cgroup ||
+           type == Cgroup2;
+#else
+    (void)path;
+    return false;
+#endif
 }
 
 std::string OutOfMemory(const char* what, const std::string& path, std::size_t bytes) {
@@ -385,21 +414,25 @@ RouteResult ReplaceByRename(int folder, const std::string& name, const std::stri
     return {};
 }
 
-// Where the old text waits while a file is rewritten in place: beside it, or in
-// the user's cache folder, or in the temporary folder.
-std::vector<std::string> BackupFolders(const std::string& folder) {
-    std::vector<std::string> folders{folder};
+// The user's cache folder (made when `make`), or "".
+std::string CacheFolder(bool make) {
     std::string cache;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
         cache = xdg;
     else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         cache = std::string(home) + "/.cache";
-    if (!cache.empty()) {
-        ::mkdir(cache.c_str(), 0700);
-        cache += "/quillmark";
-        ::mkdir(cache.c_str(), 0700);
-        folders.push_back(cache);
-    }
+    if (cache.empty()) return cache;
+    if (make) ::mkdir(cache.c_str(), 0700);
+    cache += "/quillmark";
+    if (make) ::mkdir(cache.c_str(), 0700);
+    return cache;
+}
+
+// Where the old text waits while a file is rewritten in place: beside it, or in
+// the user's cache folder, or in the temporary folder.
+std::vector<std::string> BackupFolders(const std::string& folder) {
+    std::vector<std::string> folders{folder};
+    if (std::string cache = CacheFolder(true); !cache.empty()) folders.push_back(cache);
     const char* tmp = std::getenv("TMPDIR");
     folders.push_back(tmp && tmp[0] == '/' ? tmp : "/tmp");
     return folders;
@@ -461,6 +494,11 @@ std::string WriteInPlace(const std::string& path, const std::string& target, con
         ::unlink(backup.c_str());
         return "";
     }
+    // A write refused before it changed anything leaves the old text as it was.
+    if (Verify(fd.get(), oldBytes) == 0) {
+        ::unlink(backup.c_str());
+        return Failure("write", path, error);
+    }
     if (WriteWhole(fd.get(), oldBytes) != 0)
         return Failure("write", path, error) + "; its old text could not be put back and is kept in " +
                backup;
@@ -482,7 +520,7 @@ ReadResult ReadFileAtMost(const std::string& path, std::uint64_t limit, bool& lo
     // before it is seen for what it is.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.ok()) {
-        result.error = Failure("read", path, errno);
+        result.error = OpenFailure("read", path, errno);
         return result;
     }
     struct stat st;
@@ -541,6 +579,8 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes) {
         if (!exists && errno != ENOENT) return Failure("write", path, errno);
         if (exists) {
             if (!S_ISREG(old.st_mode)) return Refusal("write", path, old.st_mode);
+            if (IsSystemFile(target))
+                return "Cannot write " + path + ": it is a file the system makes up, not one on a disk";
             // Replacing only needs the folder's permission; honour the file's own.
             if (::access(target.c_str(), W_OK) != 0) return Failure("write", path, errno);
         }
@@ -569,11 +609,54 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes) {
     }
 }
 
+std::vector<std::string> StrayBackupsOf(const std::string& path) {
+    std::vector<std::string> found;
+    std::string target;
+    int error = 0;
+    bool planted = false;
+    if (!ResolveLinks(path, target, error, planted)) return found;
+    const std::string name = NameOf(target);
+    std::vector<std::string> places{FolderOf(target)};
+    if (std::string cache = CacheFolder(false); !cache.empty() && cache != places[0]) places.push_back(cache);
+    const char* tmp = std::getenv("TMPDIR");
+    places.emplace_back(tmp && tmp[0] == '/' ? tmp : "/tmp");
+    std::vector<std::pair<std::int64_t, std::string>> dated;
+    for (const std::string& place : places) {
+        DIR* dir = ::opendir(place.c_str());
+        if (!dir) continue;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::optional<std::uint64_t> owner = BackupOwner(entry->d_name, name);
+            if (!owner || *owner == std::uint64_t(::getpid()) || *owner > std::uint64_t(0x7fffffff)) continue;
+            if (::kill(static_cast<pid_t>(*owner), 0) == 0 || errno != ESRCH) continue;
+            const std::string backup = (place == "/" ? "" : place) + "/" + entry->d_name;
+            struct stat st;
+            if (::lstat(backup.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+                continue;
+            dated.emplace_back(std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, backup);
+        }
+        ::closedir(dir);
+    }
+    std::sort(dated.begin(), dated.end());
+    for (auto& [time, backup] : dated)
+        found.push_back(std::move(backup));
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+bool MayWriteFile(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) return Failure("remove", path, errno);
+    return "";
+}
+
 std::string CreateEmptyFile(const std::string& path) {
     // Read-only and non-blocking: an existing pipe or device is neither waited
     // on nor changed, only refused.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-    if (!fd.ok()) return Failure("create", path, errno);
+    if (!fd.ok()) return OpenFailure("create", path, errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return Failure("create", path, errno);
     if (!S_ISREG(st.st_mode)) return Refusal("create", path, st.st_mode);

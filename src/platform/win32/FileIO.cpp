@@ -480,6 +480,47 @@ std::string WriteFileSafely(const std::string& path, std::string_view bytes) {
     }
 }
 
+std::vector<std::string> StrayBackupsOf(const std::string& path) {
+    const std::string target = FinalPath(path);
+    const std::string name = NameOf(target);
+    std::vector<std::string> places{FolderOf(target)};
+    if (const char* local = std::getenv("LOCALAPPDATA"); local && *local)
+        places.push_back(Join(local, "Quillmark"));
+    char temp[MAX_PATH + 1];
+    if (DWORD n = GetTempPathA(sizeof temp, temp); n > 0 && n < sizeof temp) places.emplace_back(temp, n);
+    std::vector<std::pair<std::uint64_t, std::string>> dated;
+    for (const std::string& place : places) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(Join(place, name.substr(0, 100) + ".qm*~").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            const std::optional<std::uint64_t> owner = BackupOwner(found.cFileName, name);
+            if (!owner || *owner == GetCurrentProcessId() || !ProcessIsGone(*owner)) continue;
+            dated.emplace_back((std::uint64_t(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                                   found.ftLastWriteTime.dwLowDateTime,
+                               Join(place, found.cFileName));
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    std::sort(dated.begin(), dated.end());
+    std::vector<std::string> backups;
+    for (auto& [time, backup] : dated)
+        backups.push_back(std::move(backup));
+    backups.erase(std::unique(backups.begin(), backups.end()), backups.end());
+    return backups;
+}
+
+bool MayWriteFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+std::string RemoveFile(const std::string& path) {
+    if (!DeleteFileA(path.c_str())) return Failure("remove", path, GetLastError());
+    return "";
+}
+
 std::string CreateEmptyFile(const std::string& path) {
     Handle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr));

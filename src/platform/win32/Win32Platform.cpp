@@ -55,4 +55,18 @@ std::optional<std::uint64_t> AvailableMemory() {
     return std::min<std::uint64_t>(status.ullAvailPageFile, status.ullAvailVirtual);
 }
 
+std::uint64_t ProcessId() {
+    return GetCurrentProcessId();
+}
+
+bool ProcessIsRunning(std::uint64_t pid) {
+    if (pid == 0 || pid > 0xffffffffu) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
 } // namespace qm::platform
