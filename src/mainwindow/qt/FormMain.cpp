@@ -22,6 +22,7 @@
 #include "mainwindow/qt/PanelHandle.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
 #include "mainwindow/qt/QtDocumentView.h"
+#include "mainwindow/qt/QtRecoveryPrompts.h"
 #include "mainwindow/qt/StatusBar.h"
 #include "platform/AppExePath.h"
 #include "platform/FileIO.h"
@@ -212,6 +213,11 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
                                                     *ui.fileSystem, *view_, *ui.prompts);
     documents_->memoryPerByte = EditorMemoryPerByte;
     documents_->memoryPerLine = EditorMemoryPerLine;
+    if (!ui.recovery) {
+        ownRecoveryPrompts_ = std::make_unique<QtRecoveryPrompts>(this, windowTitle());
+        ui.recovery = ownRecoveryPrompts_.get();
+    }
+    documents_->recoveryPrompts = ui.recovery;
     // No message box before the window is shown: a file that cannot be opened
     // says why in status panel 1.
     OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {

@@ -49,6 +49,7 @@ class Workspace;
 class WorkspaceSession;
 class ScriptAssistSession;
 class StatusBar;
+class RecoveryPrompts;
 
 // What the document commands ask the user through, and the disk they work on.
 // A null member gets Qt's standard dialogs and message boxes and the real disk;
@@ -60,6 +61,8 @@ struct DocumentUi {
     // The settings file of the window's own (the recent files); "" for the one
     // beside Config.cfg, by the same folder rule.
     std::string settingsPath{};
+    // Restore or discard what a killed save or an earlier run left behind.
+    RecoveryPrompts* recovery = nullptr;
 };
 
 class FormMain : public QMainWindow {
@@ -260,6 +263,7 @@ private:
     std::unique_ptr<FileSystem> ownFileSystem_;
     std::unique_ptr<DocumentDialogs> ownDialogs_;
     std::unique_ptr<DocumentPrompts> ownPrompts_;
+    std::unique_ptr<RecoveryPrompts> ownRecoveryPrompts_;
     std::unique_ptr<FileManagment> store_;
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
