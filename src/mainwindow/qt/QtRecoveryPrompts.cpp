@@ -33,19 +33,21 @@ RecoveryPrompts::Choice QtRecoveryPrompts::Ask(const QString& text, const QStrin
     return Choice::Later;
 }
 
-RecoveryPrompts::Choice QtRecoveryPrompts::AskRestoreBackup(const std::string& path, const std::string& backup,
-                                                            std::int64_t when) {
-    return Ask(QStringLiteral("A save of %1 was cut off, and its earlier text was kept.").arg(DisplayName(path)),
-               QStringLiteral("The copy %1, from %2, may hold the only whole text of the file. Restore it as an "
-                              "unsaved change, or discard it?")
-                   .arg(DisplayName(backup), TimeText(when)));
+RecoveryPrompts::Choice QtRecoveryPrompts::AskRestoreBackup(const std::string& path,
+                                                            const std::string& backup, std::int64_t when) {
+    return Ask(
+        QStringLiteral("A save of %1 was cut off, and its earlier text was kept.").arg(DisplayName(path)),
+        QStringLiteral("The copy %1, from %2, may hold the only whole text of the file. Restore it as an "
+                       "unsaved change, or discard it?")
+            .arg(DisplayName(backup), TimeText(when)));
 }
 
 RecoveryPrompts::Choice QtRecoveryPrompts::AskRestoreUnsaved(const std::string& what, std::int64_t when) {
-    return Ask(QStringLiteral("Unsaved changes to %1 were kept when Quillmark last ended.").arg(DisplayName(what)),
-               QStringLiteral("They are as they were at %1. Restore them as unsaved changes over the file, or "
-                              "discard them?")
-                   .arg(TimeText(when)));
+    return Ask(
+        QStringLiteral("Unsaved changes to %1 were kept when Quillmark last ended.").arg(DisplayName(what)),
+        QStringLiteral("They are as they were at %1. Restore them as unsaved changes over the file, or "
+                       "discard them?")
+            .arg(TimeText(when)));
 }
 
 } // namespace qm
