@@ -97,7 +97,7 @@ inline QString PlainText(const std::string& bytes) {
 
 // The first paint of a text area: painted now, then what the paint and the
 // edit queued (a caret moved into view, a second update) handled.
-inline void FirstPaint(QPlainTextEdit& edit) {
+inline void FirstPaint(QAbstractScrollArea& edit) {
     edit.viewport()->repaint();
     QCoreApplication::processEvents();
 }

@@ -35,7 +35,7 @@ void BM_CompilerEditorTypeOneCharacter(benchmark::State& state) {
     std::unique_ptr<POLSyntaxWidget> editor = CompilerEditor(std::size_t(state.range(0)));
     editor->syntax().TimerScroll().Stop();
     state.SetLabel(SizeLabel(state.range(0)));
-    QtRichTextBox& box = editor->RTB();
+    QtScriptView& box = editor->RTB();
     const std::int32_t caret = box.LineStartOf(box.TextLength() / 2) + 2;
     editor->syntax().SetPosition(caret);
     editor->syntax().LastCaret = caret;
@@ -68,7 +68,7 @@ BENCHMARK(BM_CompilerEditorTypeOneCharacter)
 void BM_CompilerEditorOpenBlockAtTheTop(benchmark::State& state) {
     std::unique_ptr<POLSyntaxWidget> editor = CompilerEditor(std::size_t(state.range(0)), false);
     state.SetLabel(SizeLabel(state.range(0)));
-    QtRichTextBox& box = editor->RTB();
+    QtScriptView& box = editor->RTB();
     editor->syntax().TimerScroll().Start();
     // A first key costs once what later keys do not (Qt's own first use of its
     // input path); the figure is the recolouring's, so one is typed beforehand.

@@ -37,7 +37,7 @@ CompletingEditor& OpenCompleting(std::size_t size) {
         e.editor->syntax().OnTimer();
         QCoreApplication::processEvents();
         e.editor->syntax().TimerScroll().Stop();
-        qm::QtRichTextBox& box = e.editor->RTB();
+        qm::QtScriptView& box = e.editor->RTB();
         const std::int32_t lineEnd = box.LineEndOf(box.TextLength() / 2);
         e.editor->syntax().SetPosition(lineEnd);
         e.editor->syntax().LastCaret = lineEnd;
@@ -66,7 +66,7 @@ void BM_CompletionKeyTyped(benchmark::State& state) {
     const std::size_t size = std::size_t(state.range(0));
     const Mode mode = Mode(state.range(2));
     CompletingEditor& e = OpenCompleting(size);
-    qm::QtRichTextBox& box = e.editor->RTB();
+    qm::QtScriptView& box = e.editor->RTB();
     qm::Vocabulary& v = e.editor->syntax().vocab();
     std::vector<std::string> names = CatalogueOf(std::size_t(state.range(1)));
     names.push_back("Cre"); // the tip's name, found last

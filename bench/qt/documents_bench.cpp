@@ -51,7 +51,7 @@ struct Window {
         dialogs.paths.push_back(path);
         form->mnuFileOpen->trigger();
     }
-    qm::QtRichTextBox& Box() const { return form->EditorWidget()->RTB(); }
+    qm::QtScriptView& Box() const { return form->EditorWidget()->RTB(); }
     std::int32_t Shown() const { return form->TabStripWidget()->Model().GetTab(); }
 };
 

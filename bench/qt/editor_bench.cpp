@@ -132,7 +132,7 @@ BENCHMARK(BM_EditorGutterFirstTick)
 void BM_EditorTypeOneCharacter(benchmark::State& state) {
     POLSyntaxWidget& editor = OpenEditor(std::size_t(state.range(0)));
     state.SetLabel(SizeLabel(state.range(0)));
-    qm::QtRichTextBox& box = editor.RTB();
+    qm::QtScriptView& box = editor.RTB();
     std::int32_t line = box.LineStartOf(box.TextLength() / 2);
     while (box.LineEndOf(line) - line < 8 && box.LineEndOf(line) + 2 < box.TextLength())
         line = box.LineEndOf(line) + 2;
@@ -244,7 +244,7 @@ BENCHMARK(BM_EditorGutterTickUnchanged)
 void BM_EditorJumpThenType(benchmark::State& state) {
     POLSyntaxWidget& editor = OpenEditor(std::size_t(state.range(0)));
     state.SetLabel(SizeLabel(state.range(0)));
-    qm::QtRichTextBox& box = editor.RTB();
+    qm::QtScriptView& box = editor.RTB();
     const std::int32_t caret = box.LineStartOf(box.TextLength()) + 1;
     double seconds = 0;
     for (auto _ : state) {
@@ -274,7 +274,7 @@ void BM_EditorUndoLargeDelete(benchmark::State& state) {
     auto editor = ShownEditor();
     OpenColoured(*editor, Script(std::size_t(state.range(0))));
     state.SetLabel(SizeLabel(state.range(0)));
-    qm::QtRichTextBox& box = editor->RTB();
+    qm::QtScriptView& box = editor->RTB();
     const std::int32_t length = box.TextLength();
     for (auto _ : state) {
         editor->syntax().SelectAll();
@@ -375,7 +375,7 @@ BENCHMARK(BM_EditorIdle)
 void BM_EditorRepaintTextArea(benchmark::State& state) {
     POLSyntaxWidget& editor = OpenEditor(std::size_t(state.range(0)));
     state.SetLabel(SizeLabel(state.range(0)));
-    qm::QtRichTextBox& box = editor.RTB();
+    qm::QtScriptView& box = editor.RTB();
     editor.syntax().SetPosition(box.TextLength() / 2);
     QCoreApplication::processEvents();
 

@@ -25,7 +25,7 @@ void BM_EditorTypeOnOneLongLine(benchmark::State& state) {
     QCoreApplication::processEvents();
     editor->syntax().TimerScroll().Stop();
     state.SetLabel(SizeLabel(state.range(0)) + " on one line");
-    QtRichTextBox& box = editor->RTB();
+    QtScriptView& box = editor->RTB();
     const std::int32_t caret = box.TextLength() / 2;
     editor->syntax().SetPosition(caret);
     editor->syntax().LastCaret = caret;

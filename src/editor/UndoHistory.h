@@ -49,6 +49,8 @@ public:
 
     bool CanUndo() const { return current_ > 0; }
     bool CanRedo() const { return current_ < steps_.size(); }
+    // Steps an undo can take back, one after the other.
+    std::size_t UndoSteps() const { return current_; }
     // Return where the caret goes: after the text the step put back (undo) or wrote (redo); -1 when there was
     // no step.
     std::int32_t Undo(const Replace& replace);

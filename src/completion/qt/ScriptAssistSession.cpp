@@ -20,7 +20,7 @@ ScriptAssistSession::ScriptAssistSession(POLSyntaxWidget& editor, ArgumentTip& c
     hover_.setSingleShot(true);
     hover_.setInterval(HoverMs);
     connect(&hover_, &QTimer::timeout, this, &ScriptAssistSession::ShowHover);
-    QtRichTextBox& box = editor.RTB();
+    QtScriptView& box = editor.RTB();
     box.viewport()->setMouseTracking(true);
     box.viewport()->installEventFilter(this);
     box.installEventFilter(this);
@@ -39,7 +39,7 @@ ScriptAssistSession::~ScriptAssistSession() {
 
 bool ScriptAssistSession::eventFilter(QObject* watched, QEvent* event) {
     if (!editor_) return false;
-    QtRichTextBox& box = editor_->RTB();
+    QtScriptView& box = editor_->RTB();
     switch (event->type()) {
     case QEvent::FocusOut:
         if (watched == &box) assist_->CloseList();
@@ -81,7 +81,7 @@ bool ScriptAssistSession::eventFilter(QObject* watched, QEvent* event) {
 
 void ScriptAssistSession::ShowHover() {
     if (!editor_) return;
-    QtRichTextBox& box = editor_->RTB();
+    QtScriptView& box = editor_->RTB();
     const QPoint at = hoverAt_ + box.viewport()->pos();
     const std::string text = assist_->HoverText(box.PositionAt({at.x(), at.y()}));
     if (text.empty()) {

@@ -27,7 +27,7 @@ QFont POLSyntaxWidget::ScriptFont() {
 }
 
 POLSyntaxWidget::POLSyntaxWidget(QWidget* parent)
-    : QWidget(parent), rtb_(new QtRichTextBox(this)), textLines_(new QtGutterBox(*rtb_, this)),
+    : QWidget(parent), rtb_(new QtScriptView(this)), textLines_(new QtGutterBox(*rtb_, this)),
       vScroll_(new QtScrollBar(this)) {
     // A number stands level with its line only if both boxes lay out lines alike.
     const QFont font = ScriptFont();

@@ -4,7 +4,7 @@
 #include "editor/POLSyntax.h"
 #include "editor/qt/QtClipboard.h"
 #include "editor/qt/QtGutterBox.h"
-#include "editor/qt/QtRichTextBox.h"
+#include "editor/qt/QtScriptView.h"
 #include "editor/qt/QtScrollBar.h"
 #include "editor/qt/QtTimer.h"
 
@@ -23,7 +23,7 @@ public:
     ~POLSyntaxWidget() override;
 
     POLSyntax& syntax() { return *syntax_; }
-    QtRichTextBox& RTB() { return *rtb_; }
+    QtScriptView& RTB() { return *rtb_; }
     QtGutterBox& TextLines() { return *textLines_; }
     QtScrollBar& VScroll() { return *vScroll_; }
 
@@ -40,7 +40,7 @@ protected:
 
 private:
     // Children, back to front; owned by the widget as their parent.
-    QtRichTextBox* rtb_;
+    QtScriptView* rtb_;
     QtGutterBox* textLines_;
     QtScrollBar* vScroll_;
     QtTimer timerScroll_;

@@ -2,7 +2,7 @@
 
 #include "base/Twips.h"
 #include "editor/qt/ByteCodec.h"
-#include "editor/qt/QtRichTextBox.h"
+#include "editor/qt/QtScriptView.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,7 +14,7 @@
 
 namespace qm {
 
-QtGutterBox::QtGutterBox(const QtRichTextBox& lines, QWidget* parent) : WidgetBox(parent), lines_(lines) {
+QtGutterBox::QtGutterBox(const QtScriptView& lines, QWidget* parent) : WidgetBox(parent), lines_(lines) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
@@ -117,20 +117,18 @@ void QtGutterBox::PostVScroll(std::int32_t pos) {
 }
 
 std::int32_t QtGutterBox::TextWidth(std::string_view text) const {
-    const double margin = lines_.document()->documentMargin();
+    const double margin = QtScriptView::Margin;
     const int advance = QFontMetrics(font()).horizontalAdvance(DocumentText(std::string(text)));
     return std::int32_t(std::ceil(PixelsToTwips(2 * margin + advance, logicalDpiX())));
 }
 
 int QtGutterBox::LineTop(std::int32_t k) const {
-    // The script box scrolls by whole lines, and only its very first line
-    // stands below the document's top margin.
+    // The script box scrolls by whole lines; its lines start at the top of its text area.
     const int line = lines_.LinePixels();
     const std::int32_t top = (scroll_.nPos + line / 2) / line;
-    const int margin = top == 0 ? int(lines_.document()->documentMargin()) : 0;
     // Both boxes stand at the top of the control; the script's lines start
     // inside its frame.
-    return lines_.viewport()->y() + int((std::int64_t(k) - top) * line) + margin;
+    return lines_.viewport()->y() + int((std::int64_t(k) - top) * line);
 }
 
 void QtGutterBox::paintEvent(QPaintEvent* event) {
@@ -147,7 +145,7 @@ void QtGutterBox::paintEvent(QPaintEvent* event) {
     p.setPen(palette().color(QPalette::Text));
     const int line = lines_.LinePixels();
     const int ascent = QFontMetrics(font()).ascent();
-    const int margin = int(lines_.document()->documentMargin());
+    const int margin = QtScriptView::Margin;
     const std::int32_t count = LineCount();
     const std::int32_t textLength = model_.TextLength();
     // Only the lines that the damaged area shows.

@@ -10,7 +10,7 @@
 
 namespace qm {
 
-class QtRichTextBox;
+class QtScriptView;
 
 // Numbers for a long script are hundreds of thousands of lines that are only
 // ever looked at a screenful at a time: a text document with a block for each
@@ -25,7 +25,7 @@ class QtGutterBox : public WidgetBox<QWidget> {
     Q_OBJECT
 public:
     // `lines` is the script box whose line layout the gutter follows.
-    QtGutterBox(const QtRichTextBox& lines, QWidget* parent = nullptr);
+    QtGutterBox(const QtScriptView& lines, QWidget* parent = nullptr);
 
     std::string Text() const override { return model_.Text(); }
     void SetText(std::string_view text) override;
@@ -86,7 +86,7 @@ private:
     // What the gutter shows changed: painted now, or when painting comes on.
     void Changed();
 
-    const QtRichTextBox& lines_;
+    const QtScriptView& lines_;
     HeadlessTextBox model_;
     std::vector<std::int32_t> lineStarts_{0};
     ScrollInfo scroll_;

@@ -2,6 +2,7 @@
 #include "editor/qt/QtScriptView.h"
 
 #include "editor/Rtf.h"
+#include "editor/qt/DesignedPalette.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>
@@ -52,11 +53,7 @@ QtScriptView::QtScriptView(QWidget* parent) : WidgetBox(parent), text_(std::make
     viewport()->setAutoFillBackground(false);
     setAcceptDrops(true);
     // The host disables the box while a popup has the keys; the text must not grey out meanwhile.
-    QPalette pal = palette();
-    for (QPalette::ColorRole role :
-         {QPalette::Base, QPalette::Text, QPalette::Window, QPalette::Highlight, QPalette::HighlightedText})
-        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
-    setPalette(pal);
+    setPalette(DesignedPalette(palette(), DesignedPage, DesignedText));
     keyPlatform_ = KeyPlatformOf(QGuiApplication::platformName());
     verticalScrollBar()->setSingleStep(1);
     SetTextFont(font());
@@ -169,6 +166,7 @@ void QtScriptView::UserEdit(std::int32_t start, std::int32_t length, std::string
     RestartBlink();
     EnsureCaretVisible();
     RaiseChange();
+    SelectionMoved();
 }
 
 void QtScriptView::SetSelText(std::string_view text) {
@@ -191,6 +189,7 @@ void QtScriptView::UndoRedo(bool redo) {
     wantedX_ = -1;
     EnsureCaretVisible();
     RaiseChange();
+    SelectionMoved();
 }
 
 // ---- selection ----
@@ -204,6 +203,12 @@ void QtScriptView::SetSelection(std::int32_t anchor, std::int32_t caret) {
     caret_ = caret;
     text_->History().EndRun();
     RestartBlink();
+    SelectionMoved();
+}
+
+void QtScriptView::SelectionMoved() {
+    emit CaretMoved();
+    SelChange.Raise();
 }
 
 void QtScriptView::SetSelStart(std::int32_t pos) {

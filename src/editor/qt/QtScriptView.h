@@ -74,6 +74,8 @@ public:
     void SetCoveredRight(int pixels) { setViewportMargins(0, 0, std::max(0, pixels), 0); }
     // Height of one line in pixels, the unit of the scroll positions.
     int LinePixels() const { return lineHeight_; }
+    // Blank pixels left of the text (lines start at the top of the text area).
+    static constexpr int Margin = 4;
 
     std::int32_t TextLength() const override { return text_->Size(); }
     std::string TextRange(std::int32_t start, std::int32_t length) const override;
@@ -101,10 +103,14 @@ public:
     QRegion TakePainted() { return std::exchange(painted_, QRegion()); }
     // Lines laid out by the paints so far; for the tests.
     int LinesPainted() const { return linesPainted_; }
-    // The caret's rectangle in the text area's pixels.
-    QRect CaretRect() const;
+    // The caret's rectangle in the text area's pixels, and that of a caret at pos.
+    QRect CaretRect() const { return PositionRect(caret_); }
+    QRect PositionRect(std::int32_t pos) const;
     // The position nearest a point of the text area.
-    std::int32_t PositionAt(QPoint viewportPoint) const;
+    std::int32_t PositionInView(QPoint viewportPoint) const;
+    std::int32_t PositionAt(PixelPoint point) const override {
+        return PositionInView(QPoint(point.x, point.y) - viewport()->pos());
+    }
     // The caret and the end of the selection it moves (the anchor stays).
     std::int32_t Caret() const { return caret_; }
 
@@ -113,6 +119,8 @@ public:
 signals:
     // The Insert key switched between inserting and typing over.
     void OverwriteModeChanged(bool overwrite);
+    // The caret or the selection moved, by the user, an edit or code.
+    void CaretMoved();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -151,6 +159,7 @@ private:
     void EnsureCaretVisible();
     void UpdateScrollBars();
     void RestartBlink();
+    void SelectionMoved();
     void UpdateCaret();
 
     // The metrics of the font set now.
@@ -188,7 +197,6 @@ private:
     double tabWidth_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;
-    static constexpr int Margin = 4;
     double widest_ = 0; // the widest line painted so far, for the horizontal bar
 
     bool redraw_ = true;

@@ -286,7 +286,7 @@ void QtScriptView::mousePressEvent(QMouseEvent* e) {
         return;
     }
     const QPoint at = e->position().toPoint();
-    const std::int32_t pos = PositionAt(at);
+    const std::int32_t pos = PositionInView(at);
     // A press soon after a double-click, where it was, is the third click.
     const bool third = clicks_ == 2 && lastClick_.isValid() &&
                        lastClick_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
@@ -322,7 +322,7 @@ void QtScriptView::mousePressEvent(QMouseEvent* e) {
 
 void QtScriptView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    const std::int32_t pos = PositionAt(e->position().toPoint());
+    const std::int32_t pos = PositionInView(e->position().toPoint());
     clicks_ = 2;
     lastClick_.restart();
     lastClickAt_ = e->position().toPoint();
@@ -362,7 +362,7 @@ void QtScriptView::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     if (!selecting_) return;
-    const std::int32_t pos = PositionAt(at);
+    const std::int32_t pos = PositionInView(at);
     if (clicks_ == 1) {
         MoveCaret(pos, true);
     } else if (clicks_ == 2) {
@@ -390,7 +390,7 @@ void QtScriptView::mouseReleaseEvent(QMouseEvent* e) {
     if (dragPending_) {
         // A click in the selection that dragged nothing puts the caret there.
         dragPending_ = false;
-        MoveCaret(PositionAt(e->position().toPoint()), false);
+        MoveCaret(PositionInView(e->position().toPoint()), false);
     }
     selecting_ = false;
 }
@@ -410,7 +410,7 @@ void QtScriptView::dragMoveEvent(QDragMoveEvent* e) {
         return;
     }
     // The caret shows where the text would go.
-    const std::int32_t pos = PositionAt(e->position().toPoint());
+    const std::int32_t pos = PositionInView(e->position().toPoint());
     if (e->source() != this || pos < SelStart() || pos > SelStart() + SelLength()) {
         SetSelection(pos, pos);
         EnsureCaretVisible();
@@ -423,7 +423,7 @@ void QtScriptView::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    const std::int32_t pos = PositionAt(e->position().toPoint());
+    const std::int32_t pos = PositionInView(e->position().toPoint());
     const std::string bytes = TypedBytes(e->mimeData()->text());
     e->acceptProposedAction();
     if (e->source() == this && e->dropAction() == Qt::MoveAction) {

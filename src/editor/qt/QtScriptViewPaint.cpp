@@ -81,16 +81,16 @@ int QtScriptView::VisibleLines() const {
     return std::max(1, viewport()->height() / lineHeight_);
 }
 
-std::int32_t QtScriptView::PositionAt(QPoint point) const {
+std::int32_t QtScriptView::PositionInView(QPoint point) const {
     const int line =
         std::clamp(FirstLine() + point.y() / lineHeight_ - (point.y() < 0 ? 1 : 0), 0, text_->Lines() - 1);
     return PositionAtX(line, point.x() - Margin + horizontalScrollBar()->value());
 }
 
-QRect QtScriptView::CaretRect() const {
-    const std::int32_t line = text_->LineOf(caret_);
+QRect QtScriptView::PositionRect(std::int32_t pos) const {
+    const std::int32_t line = text_->LineOf(Clamped(pos));
     // A caret between CR and LF shows at the end of its line.
-    const std::int32_t at = std::min(caret_, text_->LineEnd(line));
+    const std::int32_t at = std::min(Clamped(pos), text_->LineEnd(line));
     const double x = Margin + XOf(at) - horizontalScrollBar()->value();
     int width = 1;
     if (overwrite_ && at < text_->LineEnd(line))

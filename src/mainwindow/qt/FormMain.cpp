@@ -446,9 +446,9 @@ void FormMain::ConnectMenus() {
         EnableDocumentCommands();
         ShowCaretPosition();
     });
-    connect(&editor_->RTB(), &QPlainTextEdit::cursorPositionChanged, this, &FormMain::ShowCaretPosition);
+    connect(&editor_->RTB(), &QtScriptView::CaretMoved, this, &FormMain::ShowCaretPosition);
     // INS shows the script box's own mode.
-    connect(&editor_->RTB(), &QtRichTextBox::OverwriteModeChanged, statusBar_,
+    connect(&editor_->RTB(), &QtScriptView::OverwriteModeChanged, statusBar_,
             [this](bool overwrite) { statusBar_->SetInsertMode(!overwrite); });
 
     // Document switching has no menu item: window-wide keys, as in every tabbed editor.

@@ -1,5 +1,6 @@
 // The completion popups in a shown editor, typed into with QTest as a user types.
 #include "completion/qt/EditorPopups.h"
+#include "editor/qt/ByteCodec.h"
 #include "editor/qt/POLSyntaxWidget.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ public:
         ASSERT_TRUE(WaitFor([&] { return Box().hasFocus(); }));
         QTest::keyClicks(&Box(), "x := ");
     }
-    qm::QtRichTextBox& Box() { return w.RTB(); }
+    qm::QtScriptView& Box() { return w.RTB(); }
     qm::AutoCompleteWidget& Popup() { return popups.AutoComplete(); }
     qm::QtCandidateList& List() { return popups.AutoComplete().List(); }
     qm::CompleteFunctionWidget& Tip() { return popups.CompleteFunction(); }
@@ -81,7 +82,7 @@ TEST_F(CompletionWidgets, TypingCreShowsTheSortedNamesUnderTheCaret) {
     EXPECT_EQ(Items(List()), (QStringList{"CreateItem", "CreateNpc"}));
     EXPECT_EQ(Popup().parentWidget(), &w);
     // Under the caret's line, starting where the caret stands.
-    const QRect caret = Box().cursorRect().translated(Box().viewport()->mapTo(&w, QPoint(0, 0)));
+    const QRect caret = Box().CaretRect().translated(Box().viewport()->mapTo(&w, QPoint(0, 0)));
     EXPECT_NEAR(Popup().y(), caret.top() + 20, 1);
     EXPECT_NEAR(Popup().x(), caret.left(), 1);
     // 3135 x 1095 twips, the list 3135 x 1020, at the screen's scale.
@@ -195,8 +196,7 @@ TEST_F(CompletionWidgets, ThePopupsGoWhenTheCaretLeavesTheirWord) {
     const std::vector<std::pair<const char*, std::function<void(CompletionWidgets&)>>> moves = {
         {"click on another line",
          [](CompletionWidgets& t) {
-             QTest::mouseClick(t.Box().viewport(), Qt::LeftButton, {},
-                               t.Box().cursorRect(QTextCursor(t.Box().document())).center());
+             QTest::mouseClick(t.Box().viewport(), Qt::LeftButton, {}, t.Box().PositionRect(0).center());
          }},
         {"Left", [](CompletionWidgets&) { TypeToFocus(Qt::Key_Left); }},
         {"Up", [](CompletionWidgets&) { TypeToFocus(Qt::Key_Up); }},
@@ -220,8 +220,7 @@ TEST_F(CompletionWidgets, ThePopupsGoWhenTheCaretLeavesTheirWord) {
     Box().SetSelStart(Box().TextLength());
     TypeTextToFocus(QStringLiteral("Print(1, 2"));
     EXPECT_TRUE(Tip().isVisible());
-    QTest::mouseClick(Box().viewport(), Qt::LeftButton, {},
-                      Box().cursorRect(QTextCursor(Box().document())).center());
+    QTest::mouseClick(Box().viewport(), Qt::LeftButton, {}, Box().PositionRect(0).center());
     EXPECT_FALSE(Tip().isVisible());
 }
 
@@ -235,7 +234,7 @@ TEST_F(CompletionWidgets, TheListShowsTheNamesBytesAsTheBoxShowsThem) {
     TypeToFocus(Qt::Key_Down);
     TypeToFocus(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(Box().Text(), "x := Euro\x80");
-    EXPECT_EQ(List().item(0)->text(), Box().toPlainText().mid(5));
+    EXPECT_EQ(List().item(0)->text(), qm::DocumentText(Box().Text()).mid(5)); // the glyphs the box paints
     EXPECT_EQ(List().item(0)->text(), QStringLiteral("Euro\u20AC"));
 }
 
@@ -255,7 +254,7 @@ TEST_F(CompletionWidgets, BracketAfterAKnownNameShowsItsSignatureUntilTheClosing
     EXPECT_EQ(Tip().ViewFunction().text(), "CreateItem(x, y, objtype);");
     EXPECT_EQ(Tip().size(), Tip().ViewFunction().size());
     EXPECT_EQ(Tip().ViewFunction().sizeHint().width(), Tip().width());
-    const QRect caret = Box().cursorRect().translated(Box().viewport()->mapTo(&w, QPoint(0, 0)));
+    const QRect caret = Box().CaretRect().translated(Box().viewport()->mapTo(&w, QPoint(0, 0)));
     EXPECT_NEAR(Tip().y(), caret.top() + 20, 1);
     EXPECT_EQ(Box().Text(), "x := CreateItem(");
     // The label: pale yellow, grey, bold 8.25 pt, one line in a box.

@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !Session().Updater().Stale() && Session().Updater().Latest() != nullptr; }, 5000));
     }
-    QtRichTextBox& Box() { return form.EditorWidget()->RTB(); }
+    QtScriptView& Box() { return form.EditorWidget()->RTB(); }
     ScriptAssistSession& Session() { return form.ScriptNames(); }
     std::string Text() { return form.EditorWidget()->syntax().Text(); }
     void CaretAfter(const std::string& marker) {

@@ -2,7 +2,7 @@
 // exactly.
 #include "editor/CompilerColouring.h"
 #include "editor/HeadlessTextBox.h"
-#include "editor/qt/QtRichTextBox.h"
+#include "editor/qt/QtScriptView.h"
 
 #include <QTest>
 
@@ -31,7 +31,7 @@ std::vector<qm::Colour> Fresh(const std::string& text, const qm::Vocabulary& v) 
 } // namespace
 
 TEST(CompilerColouringQtBox, LinesAndEditsAgreeWithTheHeadlessBox) {
-    qm::QtRichTextBox qt;
+    qm::QtScriptView qt;
     qm::HeadlessTextBox headless;
     const std::string text = "ab\r\n\r\ncd\ref\r\nlast";
     qt.SetText(text);
@@ -54,7 +54,7 @@ TEST(CompilerColouringQtBox, LinesAndEditsAgreeWithTheHeadlessBox) {
 
 TEST(CompilerColouringQtBox, TypedPastedAndUndoneEditsColourAsAFreshReading) {
     const qm::Vocabulary v = ScriptVocabulary();
-    qm::QtRichTextBox box;
+    qm::QtScriptView box;
     box.resize(500, 300);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -77,7 +77,7 @@ TEST(CompilerColouringQtBox, TypedPastedAndUndoneEditsColourAsAFreshReading) {
             box.SetSelText("\r\n/* x */ \"y\r\n");
             break;
         case 2:
-            box.undo();
+            box.Undo();
             break;
         }
         while (colouring.Pending())

@@ -59,7 +59,7 @@ protected:
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(&w.RTB(), Qt::Key(key), mods);
     }
-    QTextDocument& Doc() { return *w.RTB().document(); }
+    qm::UndoHistory& History() { return w.RTB().History(); }
     const qm::Vocabulary& V() { return w.syntax().vocab(); }
 
     POLSyntaxWidget w;
@@ -88,10 +88,10 @@ TEST_F(POLSyntaxWidgetTest, TheCaretAtTheEndOfALongLineStaysOutFromUnderTheScrol
     QCoreApplication::processEvents();
     const QRect bar = w.VScroll().geometry();
     ASSERT_TRUE(bar.intersects(w.RTB().geometry())) << "the design puts the bar over the box";
-    const QRect caret(w.RTB().viewport()->mapTo(&w, w.RTB().cursorRect().topLeft()),
-                      w.RTB().cursorRect().size());
+    const QRect caret(w.RTB().viewport()->mapTo(&w, w.RTB().CaretRect().topLeft()),
+                      w.RTB().CaretRect().size());
     EXPECT_LT(caret.right(), bar.left()) << "the caret is behind the scroll bar";
-    EXPECT_TRUE(w.RTB().viewport()->geometry().contains(w.RTB().cursorRect().center() +
+    EXPECT_TRUE(w.RTB().viewport()->geometry().contains(w.RTB().CaretRect().center() +
                                                         w.RTB().viewport()->geometry().topLeft()));
 }
 
@@ -125,11 +125,10 @@ TEST_F(POLSyntaxWidgetTest, GutterNumbersTheLinesAndStaysLevelWithThem) {
 
     const auto level = [&] {
         // The same line number stands at the same height in both boxes.
-        const int top = w.RTB().cursorForPosition(QPoint(2, 2)).blockNumber();
+        const int top = w.RTB().LineIndexOf(w.RTB().PositionInView(QPoint(2, 2)));
         for (int k = top; k < top + 5; ++k) {
-            const QTextCursor inBox(w.RTB().document()->findBlockByNumber(k));
-            if (w.RTB().viewport()->y() + w.RTB().cursorRect(inBox).top() != w.TextLines().LineTop(k))
-                return false;
+            const QRect inBox = w.RTB().PositionRect(w.RTB().PositionOfLine(k));
+            if (w.RTB().viewport()->y() + inBox.top() != w.TextLines().LineTop(k)) return false;
         }
         return true;
     };
@@ -181,20 +180,20 @@ TEST_F(POLSyntaxWidgetTest, GutterPaintsTheNumbersOfTheLinesInView) {
 TEST_F(POLSyntaxWidgetTest, UndoRedoRestoreTextAndColouringIsNoUndoStep) {
     QTest::keyClicks(&w.RTB(), "if x");
     ASSERT_EQ(w.RTB().Text(), "if x");
-    const int steps = Doc().availableUndoSteps();
-    ASSERT_GT(steps, 0);
+    const std::size_t steps = History().UndoSteps();
+    ASSERT_GT(steps, 0u);
     w.syntax().Refresh();
     w.syntax().ClearAll();
     w.syntax().Refresh();
-    EXPECT_EQ(Doc().availableUndoSteps(), steps);
+    EXPECT_EQ(History().UndoSteps(), steps);
 
     // The first undo takes back typing, not a colouring.
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_NE(w.RTB().Text(), "if x");
-    while (Doc().isUndoAvailable())
+    while (History().CanUndo())
         Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.RTB().Text(), "");
-    while (Doc().isRedoAvailable())
+    while (History().CanRedo())
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(w.RTB().Text(), "if x");
     // Redone text is coloured again through the change it raises.
@@ -234,7 +233,7 @@ TEST_F(POLSyntaxWidgetTest, UndoAndRedoPutTheCaretOnTheChangeAndColourIt) {
         QCoreApplication::processEvents();
         ASSERT_EQ(w.RTB().Text(), bare.toPlainText().replace(u'\n', QStringLiteral("\r\n")).toStdString());
         EXPECT_EQ(w.RTB().SelStart(), boxCaret());
-        EXPECT_EQ(w.RTB().textCursor().position(), bare.textCursor().position());
+        EXPECT_EQ(w.RTB().SelStart() - w.RTB().LineIndexOf(w.RTB().SelStart()), bare.textCursor().position());
         // Colouring ran with that caret: its line and what it recoloured show reserved words.
         EXPECT_EQ(w.syntax().LastCaret, w.RTB().SelStart());
         const auto word = std::int32_t(w.RTB().Text().find("if", w.RTB().LineStartOf(w.RTB().SelStart())));
@@ -254,7 +253,7 @@ TEST_F(POLSyntaxWidgetTest, SixDigitLineNumbersShowWhole) {
     w.syntax().SetText(Lines(150000));
     ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 150001; }));
     const QFontMetrics metrics(w.TextLines().font());
-    const int margin = int(w.RTB().document()->documentMargin());
+    const int margin = qm::QtScriptView::Margin;
     EXPECT_GE(w.TextLines().width(), margin + metrics.horizontalAdvance(QStringLiteral("150000")));
     // The script box starts right of the gutter and still ends where it did.
     EXPECT_GE(w.RTB().geometry().left(), w.TextLines().geometry().right());
@@ -268,9 +267,9 @@ TEST_F(POLSyntaxWidgetTest, LoadingATextClearsTheUndoHistory) {
     };
     for (const auto& load : loads) {
         QTest::keyClicks(&w.RTB(), "abc");
-        ASSERT_TRUE(Doc().isUndoAvailable());
+        ASSERT_TRUE(History().CanUndo());
         load();
-        EXPECT_FALSE(Doc().isUndoAvailable());
+        EXPECT_FALSE(History().CanUndo());
         Key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(w.RTB().Text(), "loaded");
         w.RTB().SetSelStart(6);
@@ -402,13 +401,9 @@ TEST_F(POLSyntaxWidgetTest, ShiftTabOnOneLineLeavesTheCaretInItsTextAndNothingSe
 }
 
 // Where the X after a tab and the X after four blanks are drawn, in the document shown now.
-std::pair<int, int> TabAndBlanksEnd(qm::QtRichTextBox& box) {
+std::pair<int, int> TabAndBlanksEnd(qm::QtScriptView& box) {
     box.SetText("\tX\r\n    X");
-    QTextCursor afterTab(box.document());
-    afterTab.setPosition(1);
-    QTextCursor afterBlanks(box.document());
-    afterBlanks.setPosition(7);
-    return {box.cursorRect(afterTab).left(), box.cursorRect(afterBlanks).left()};
+    return {box.PositionRect(1).left(), box.PositionRect(8).left()};
 }
 
 TEST_F(POLSyntaxWidgetTest, EveryDocumentShowsATabAsFourColumns) {

@@ -24,7 +24,7 @@
 namespace qm {
 namespace {
 
-// The contract suite runs on the view beside the Qt box: see QtRichTextBox_test.cpp, which includes it once.
+// The contract suite runs on the view beside the Qt box: see QtScriptView_test.cpp, which includes it once.
 
 TEST(QtScriptView, AgreesWithTheHeadlessBoxOnRandomScriptsAndEdits) {
     ExpectAgreesWithTheHeadlessBox<QtScriptView>();
@@ -102,7 +102,7 @@ TEST_F(View, OnlyTheLinesInViewAreLaidOutAndALongLineOnlyWhereItIsShown) {
     EXPECT_GT(box.LinesPainted() - before, 0);
     box.verticalScrollBar()->setValue(50000);
     Settle();
-    EXPECT_EQ(box.PositionAt(QPoint(5, 1)), box.PositionOfLine(50000));
+    EXPECT_EQ(box.PositionInView(QPoint(5, 1)), box.PositionOfLine(50000));
 
     // A line of 300 000 characters: red at the start, blue from the middle on;
     // scrolled to the caret in the middle, the blue part is what is shown.

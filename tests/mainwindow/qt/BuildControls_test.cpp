@@ -8,7 +8,7 @@
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
-#include "editor/qt/QtRichTextBox.h"
+#include "editor/qt/QtScriptView.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/qt/ButtomPanel.h"
 #include "mainwindow/qt/FormMain.h"
@@ -228,7 +228,7 @@ TEST_F(BuildControlsTest, AddFunctionHandsOnFourOrMoreSelectedCharacters) {
     NewDocument("a.src");
     std::vector<std::string> shown;
     Commands().ShowFunctionPage = [&](const std::string& name) { shown.push_back(name); };
-    QtRichTextBox& box = form->EditorWidget()->RTB();
+    QtScriptView& box = form->EditorWidget()->RTB();
     QTest::keyClicks(&box, "abc MoveObject");
     box.SetSelStart(0);
     box.SetSelLength(3);

@@ -98,7 +98,7 @@ protected:
         return path;
     }
 
-    QtRichTextBox& Box() { return form->EditorWidget()->RTB(); }
+    QtScriptView& Box() { return form->EditorWidget()->RTB(); }
     POLSyntax& Editor() { return form->EditorWidget()->syntax(); }
     MultiTab& Tabs() { return form->TabStripWidget()->Model(); }
     FileManagment& Store() { return form->Store(); }

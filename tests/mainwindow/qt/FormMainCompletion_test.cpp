@@ -56,7 +56,7 @@ struct StartedWindow {
         form.EditorWidget()->syntax().SetEnabled(true);
         form.EditorWidget()->RTB().setFocus();
     }
-    QtRichTextBox& Box() { return form.EditorWidget()->RTB(); }
+    QtScriptView& Box() { return form.EditorWidget()->RTB(); }
 };
 
 TEST(FormMainCompletion, TheSavedCatalogueAndSwitchesDriveBothPopups) {

@@ -83,7 +83,7 @@ TEST_F(FormMainSettings, AddFunctionTakesASelectionOfFourCharactersOrMore) {
     WriteBytes(folder / "x.src", "Print x;");
     form.SetCommandLine(folder / "x.src");
     form.Load();
-    QtRichTextBox& box = form.EditorWidget()->RTB();
+    QtScriptView& box = form.EditorWidget()->RTB();
     box.SetSelStart(0);
     box.SetSelLength(3);
     form.mnuTextBoxMenuAddFunction->trigger();

@@ -194,20 +194,20 @@ TEST(FormMain, LampPanelsFollowTheKeyboardAndInsertToggles) {
     EXPECT_FALSE(bar->Panel(4)->isEnabled());
 
     // Insert switches the script box between inserting and typing over, and INS shows the box's mode.
-    QtRichTextBox& box = form.EditorWidget()->RTB();
+    QtScriptView& box = form.EditorWidget()->RTB();
     form.EditorWidget()->syntax().SetEnabled(true);
     box.SetText("abc");
     QApplication::setActiveWindow(&form);
     box.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
     QTest::keyClick(form.windowHandle(), Qt::Key_Insert);
-    EXPECT_TRUE(box.overwriteMode());
+    EXPECT_TRUE(box.OverwriteMode());
     EXPECT_FALSE(bar->InsertMode());
     EXPECT_FALSE(bar->Panel(2)->isEnabled());
     QTest::keyClick(form.windowHandle(), Qt::Key_X);
     EXPECT_EQ(box.Text(), "xbc");
     QTest::keyClick(form.windowHandle(), Qt::Key_Insert);
-    EXPECT_FALSE(box.overwriteMode());
+    EXPECT_FALSE(box.OverwriteMode());
     EXPECT_TRUE(bar->InsertMode());
     EXPECT_TRUE(bar->Panel(2)->isEnabled());
     QTest::keyClick(form.windowHandle(), Qt::Key_Y);
