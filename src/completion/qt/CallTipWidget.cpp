@@ -3,6 +3,7 @@
 
 #include "editor/qt/ByteCodec.h"
 
+#include <QFontDatabase>
 #include <QToolTip>
 
 namespace qm {
@@ -27,7 +28,10 @@ CallTipWidget::CallTipWidget(QWidget* parent) : QtPopupFrame(parent), label_(new
     label_->setMargin(3);
     label_->setAutoFillBackground(true);
     label_->setPalette(QToolTip::palette());
-    label_->setFont(QToolTip::font());
+    // The window's own font is bold throughout; here only the current argument is.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(false);
+    label_->setFont(font);
     hide();
 }
 

@@ -90,7 +90,7 @@ void ScriptAssistSession::ShowHover() {
     }
     QString shown;
     for (char c : text)
-        shown += CharOfByte(static_cast<unsigned char>(c));
+        shown += c == '\n' ? QChar(u'\n') : CharOfByte(static_cast<unsigned char>(c));
     QToolTip::showText(box.viewport()->mapToGlobal(hoverAt_), shown, box.viewport());
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/qt/ByteCodec.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -94,6 +95,11 @@ ScriptListWidget::ScriptListWidget(QWidget* parent) : QtPopupFrame(parent), view
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    // Names in bold, the rest plain: not the window's bold font throughout.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(false);
+    setFont(font);
+    view_->setFont(font);
     view_->setModel(&model_);
     view_->setItemDelegate(new RowDelegate(view_));
     view_->setFocusPolicy(Qt::NoFocus);
@@ -140,7 +146,7 @@ std::int32_t ScriptListWidget::PageRows() const {
 void ScriptListWidget::FitRows() {
     const int rows = std::clamp(model_.rowCount(), 1, MaxRows);
     const int frame = 2 * view_->frameWidth();
-    resize(fontMetrics().averageCharWidth() * 64, rows * RowHeight() + frame);
+    resize(fontMetrics().averageCharWidth() * 96, rows * RowHeight() + frame);
 }
 
 } // namespace qm
