@@ -112,6 +112,10 @@ void HeadlessTextBox::SetSelStart(std::int32_t pos) {
     selLength_ = 0;
 }
 
+void HeadlessTextBox::SetFirstVisibleLine(std::int32_t line) {
+    firstLine_ = std::clamp(line, 0, std::max(0, LineCount() - 1));
+}
+
 void HeadlessTextBox::SetSelLength(std::int32_t len) {
     selLength_ = Clamp(len, 0, std::int32_t(text_.size()) - selStart_);
 }

@@ -53,6 +53,15 @@ public:
     ScrollInfo GetVScrollInfo() const override { return scroll_; }
     void SetVScrollInfo(const ScrollInfo& info) override { scroll_ = info; }
     void HideVScrollBar() override { scrollBarShown_ = false; }
+    // Lines in view as a test sets them (SetVisibleLines); the top line stays
+    // within the lines there are.
+    std::int32_t FirstVisibleLine() const override { return firstLine_; }
+    void SetFirstVisibleLine(std::int32_t line) override;
+    std::int32_t VisibleLines() const override { return visibleLines_; }
+    void SetVisibleLines(std::int32_t n) { visibleLines_ = n; }
+    void SetSavePoint() override { history_.MarkSaved(); }
+    void DropSavePoint() override { history_.DropSaved(); }
+    bool AtSavePoint() const override { return history_.AtSaved(); }
 
     std::int32_t TextLength() const override { return std::int32_t(text_.size()); }
     std::string TextRange(std::int32_t start, std::int32_t length) const override;
@@ -114,6 +123,8 @@ private:
     bool focused_ = false;
     bool scrollBarShown_ = true;
     ScrollInfo scroll_;
+    std::int32_t firstLine_ = 0;
+    std::int32_t visibleLines_ = 20;
     PixelPoint caretPos_;
     std::deque<std::int32_t> posted_;
     LineIndex lines_;

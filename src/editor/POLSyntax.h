@@ -143,6 +143,10 @@ public:
     void AttachDocument(const std::shared_ptr<LiveDocument>& document);
     void SetRTFtext(std::string_view rtf);
     static bool IsLetter(std::string_view c);
+    // Where the user is in the shown script, and back there: the selection,
+    // the caret's colouring mark (LastCaret) and the line at the top.
+    DocumentPlace Place() const;
+    void SetPlace(const DocumentPlace& place);
 
     // Conventions of code editors, beyond the designed control.
     // Columns from one tab stop to the next, in the box and in the exports.

@@ -121,6 +121,19 @@ void POLSyntax::GoToLine(std::int32_t line, std::int32_t column) {
     SetPosition(std::min(start + std::max(0, column - 1), rtb_.LineEndOf(start)));
 }
 
+DocumentPlace POLSyntax::Place() const {
+    return {rtb_.SelStart(), rtb_.SelLength(), rtb_.FirstVisibleLine()};
+}
+
+void POLSyntax::SetPlace(const DocumentPlace& place) {
+    rtb_.SetSelStart(place.selStart);
+    rtb_.SetSelLength(place.selLength);
+    // The next edit is coloured from here, as after a colouring at the caret.
+    LastCaret = rtb_.SelStart();
+    rtb_.SetFirstVisibleLine(place.firstLine);
+    textLines_.SetFirstVisibleLine(place.firstLine);
+}
+
 std::string POLSyntax::CaretPositionText() const {
     return "Ln " + std::to_string(CaretLine()) + ", Col " + std::to_string(CaretColumn());
 }

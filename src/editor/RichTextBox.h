@@ -123,6 +123,21 @@ public:
     // Sets the state without repainting.
     virtual void SetVScrollInfo(const ScrollInfo& info) = 0;
     virtual void HideVScrollBar() = 0;
+    // The lines in view: the 0-based number of the line at the top and how
+    // many whole lines the box shows. SetFirstVisibleLine scrolls at once so
+    // that `line` stands at the top, as far as the box can scroll.
+    virtual std::int32_t FirstVisibleLine() const = 0;
+    virtual void SetFirstVisibleLine(std::int32_t line) = 0;
+    virtual std::int32_t VisibleLines() const = 0;
+
+    // The save point: the text as it is on disk. SetSavePoint marks the text
+    // as it is now; AtSavePoint holds while the text is that one, also when
+    // undo or redo lead back to it; DropSavePoint: no text the undo history
+    // reaches is on disk any more. Replacing the whole text sets it; a
+    // detached document keeps its own.
+    virtual void SetSavePoint() = 0;
+    virtual void DropSavePoint() = 0;
+    virtual bool AtSavePoint() const = 0;
 
     // Queries that a native rich edit answers without copying the text.
     virtual std::int32_t TextLength() const = 0;

@@ -60,6 +60,8 @@ public:
     // The text as it is now is the saved one; AtSaved tells whether undo and redo came back to it.
     void MarkSaved() { saved_ = std::int64_t(current_); }
     bool AtSaved() const { return saved_ == std::int64_t(current_); }
+    // No step is the saved text any more (the file is gone, or was saved from elsewhere).
+    void DropSaved() { saved_ = -1; }
 
 private:
     struct Step {

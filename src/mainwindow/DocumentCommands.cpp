@@ -132,6 +132,8 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
         else if (shown != 0)
             store_.SaveFile(shown, editor_.GetRTFtext());
         editorReplaced_ = true;
+        // A document opened again comes back where the user left it, once coloured.
+        std::optional<DocumentPlace> place;
         {
             // The load's own change would colour the span from the outgoing
             // document's last caret, all of which the refresh below colours again
@@ -140,9 +142,10 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
             // A file just read is text, whatever it starts with; a script that begins
             // with "{\rtf" must not be taken for rich text.
             const std::shared_ptr<LiveDocument> live = store_.Live(pos);
-            if (live && live != shown_)
+            if (live && live != shown_) {
+                place = live->Place;
                 editor_.AttachDocument(live);
-            else if (store_.Files(pos).ContentIsRtf)
+            } else if (store_.Files(pos).ContentIsRtf)
                 editor_.SetRTFtext(RTF_Text);
             else
                 editor_.SetText(RTF_Text);
@@ -153,6 +156,7 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
         // refresh from 0 to there colours everything.
         editor_.SetPosition(editor_.RTB().TextLength());
         editor_.Refresh();
+        if (place) editor_.SetPlace(*place);
         tabs_.SetMaxValue(store_.max());
         SetTabTexts();
         tabs_.SelTab(pos - 1);
@@ -206,8 +210,8 @@ void DocumentCommands::OnLabelDClick(std::int32_t& CurPos) {
     } else {
         // The document just before the closed one, caret after its first character.
         tabs_.SelTab(p - 1);
-        ShowStored(p);
-        editor_.SetPosition(1);
+        // Back where the user left it; one never left there yet: after its first character.
+        if (!ShowStored(p)) editor_.SetPosition(1);
         next = p;
     }
     // Only the caret's line is recoloured: the document carries the rest.
@@ -220,8 +224,11 @@ void DocumentCommands::OnTextChange() noexcept {
     if (loading_ > 0) return;
     try {
         const std::int32_t shown = tabs_.GetTab();
-        if (shown <= 0 || shown > store_.max() || store_.Changed(shown)) return;
-        store_.SetChanged(shown, true);
+        if (shown <= 0 || shown > store_.max()) return;
+        // Undo back to the saved text clears the mark, redo away from it sets it again.
+        const bool changed = !editor_.RTB().AtSavePoint();
+        if (changed == store_.Changed(shown)) return;
+        store_.SetChanged(shown, changed);
         ShowMarks();
     } catch (...) {
         // A mark that cannot be shown must not break the typing that raised it.
@@ -246,6 +253,7 @@ bool DocumentCommands::SettleChanges(std::int32_t pos) {
         Report(e.what());
         return false;
     }
+    if (pos == tabs_.GetTab() && !store_.Changed(pos)) editor_.RTB().SetSavePoint();
     ShowMarks();
     // Still changed: the save dialog was cancelled.
     return !store_.Changed(pos);
@@ -259,19 +267,28 @@ std::string DocumentCommands::PlainTextOf(std::int32_t pos) const {
 
 void DocumentCommands::KeepShown(std::int32_t pos) {
     if (pos <= 0 || pos > store_.max()) return;
-    store_.SetLive(pos, editor_.DetachDocument());
+    const DocumentPlace place = editor_.Place();
+    std::shared_ptr<LiveDocument> live = editor_.DetachDocument();
+    // Caret, selection and the line at the top wait with the document, as in every editor.
+    live->Place = place;
+    store_.SetLive(pos, std::move(live));
 }
 
-void DocumentCommands::ShowStored(std::int32_t pos) {
+bool DocumentCommands::ShowStored(std::int32_t pos) {
     const std::shared_ptr<LiveDocument> live = store_.Live(pos);
     const FileEntry& entry = store_.Files(pos);
-    if (live && live != shown_)
+    std::optional<DocumentPlace> place;
+    if (live && live != shown_) {
+        place = live->Place;
         editor_.AttachDocument(live);
-    else if (entry.ContentIsRtf)
+    } else if (entry.ContentIsRtf) {
         editor_.SetRTFtext(entry.Content);
-    else
+    } else {
         editor_.SetText(entry.Content);
+    }
     store_.SetLive(pos, shown_);
+    if (place) editor_.SetPlace(*place);
+    return place.has_value();
 }
 
 void DocumentCommands::QueryUnload(bool& cancel) {
@@ -424,6 +441,8 @@ void DocumentCommands::CheckShown() {
         // The editor holds the only copy of the text now: it counts as unsaved.
         settled_[path] = now;
         store_.SetChanged(shown, true);
+        // No undo leads back to a text on disk now.
+        editor_.RTB().DropSavePoint();
         ShowMarks();
         ShowPath(path + GoneNote);
         return;
@@ -476,6 +495,8 @@ void DocumentCommands::Save(bool saveAs) {
     const std::int32_t shown = tabs_.GetTab();
     if (shown == 0) return;
     store_.WriteFile(shown, editor_.Text(), saveAs);
+    // Written (not cancelled): undo back to this text clears the mark again.
+    if (!store_.Changed(shown)) editor_.RTB().SetSavePoint();
     // Save As may have renamed the tab; the refresh takes the highlight, SelTab
     // puts it back.
     SetTabTexts();

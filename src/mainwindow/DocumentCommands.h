@@ -169,8 +169,9 @@ private:
     // The shown document pos leaves the editor whole and waits in its record.
     void KeepShown(std::int32_t pos);
     // Document pos into the editor: the live one its record keeps, else its
-    // stored content. Its record then reads the editor.
-    void ShowStored(std::int32_t pos);
+    // stored content. Its record then reads the editor. True when it came back
+    // where the user left it (caret, selection, line at the top).
+    bool ShowStored(std::int32_t pos);
 
     void Save(bool saveAs);
     void Export(ExportKind kind);

@@ -339,6 +339,29 @@ TEST_P(RichTextBoxContract, ADetachedDocumentComesBackAsItsRichTextWouldLoad) {
     EXPECT_EQ(box->ColorRange(9, 2), std::vector<Colour>(2, Blue)) << "edited as any text";
 }
 
+// The text on disk, as the changed mark needs it: a load is the save point, an
+// edit leaves it, SetSavePoint moves it, and each document keeps its own.
+TEST_P(RichTextBoxContract, TheSavePointFollowsLoadsEditsAndDocuments) {
+    Load("alpha");
+    EXPECT_TRUE(box->AtSavePoint());
+    box->SetSelStart(5);
+    box->SetSelText("x");
+    EXPECT_FALSE(box->AtSavePoint());
+    box->SetSavePoint();
+    EXPECT_TRUE(box->AtSavePoint());
+    box->SetSelText("y");
+    std::shared_ptr<LiveDocument> edited = box->DetachDocument();
+    box->SetText("beta");
+    EXPECT_TRUE(box->AtSavePoint());
+    box->AttachDocument(edited);
+    EXPECT_FALSE(box->AtSavePoint()) << "the edited document keeps its own point";
+    box->SetSavePoint();
+    box->DropSavePoint();
+    EXPECT_FALSE(box->AtSavePoint());
+    box->SetTextRTF("{\\rtf1 gamma}");
+    EXPECT_TRUE(box->AtSavePoint());
+}
+
 TEST_P(RichTextBoxContract, ADocumentOfAnotherBoxIsRefused) {
     std::unique_ptr<RichTextBox> other = GetParam().make();
     other->SetText("theirs");

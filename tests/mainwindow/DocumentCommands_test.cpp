@@ -428,6 +428,10 @@ TEST_F(DocumentsTest, AFileGoneFromTheDiskLeavesAnUnsavedDocument) {
     EXPECT_TRUE(store.Changed(1));
     EXPECT_EQ(Captions(), std::vector<std::string>{"a.src*"});
     EXPECT_EQ(Box().Text(), "alpha\r\n");
+    // No undo leads back to a text on disk: the mark stays.
+    Type("x");
+    Box().Undo();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"a.src*"});
     documents.FileDelete(); // Cancel
     EXPECT_EQ(prompts.asked, std::vector<std::string>{"a.src"});
     EXPECT_EQ(store.max(), 1);
@@ -560,10 +564,74 @@ TEST_F(DocumentsTest, SwitchingKeepsTheDocumentsWholeAndWritesNoRichText) {
     EXPECT_EQ(Box().rtfWrites, 0) << "a switch writes no rich text";
     EXPECT_EQ(Box().Text(), "if a and c\r\nendif");
     EXPECT_EQ(Box().ColorRange(0, Box().TextLength()), colours);
-    EXPECT_EQ(Box().SelStart(), 0) << "the caret stands at 0, as after loading rich text";
+    EXPECT_EQ(Box().SelStart(), 10) << "the caret stands where it was left, behind the typing";
     EXPECT_EQ(Captions()[0], "a.src*");
     EXPECT_EQ(StoredText(2), "while b\r\nendwhile") << "rich text is still there when asked for";
     EXPECT_EQ(StoredText(1), "if a and c\r\nendif");
+}
+
+std::string Lines(int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i)
+        out += "line " + std::to_string(i) + "\n";
+    return out;
+}
+
+// Every peer keeps a document's caret, selection and the line at the top of
+// its view across switches: Ctrl+PgUp and Ctrl+PgDn must not throw the caret
+// back to line 1.
+TEST_F(DocumentsTest, ASwitchKeepsEachDocumentsCaretSelectionAndTopLine) {
+    OpenNew("a.src", Lines(200));
+    OpenNew("b.src", Lines(200));
+    ClickTab(0);
+    Box().SetSelStart(Box().PositionOfLine(120) + 2);
+    Box().SetSelLength(7);
+    Box().SetFirstVisibleLine(110);
+    ClickTab(1);
+    Box().SetSelStart(Box().PositionOfLine(30));
+    Box().SetFirstVisibleLine(25);
+    for (int round = 0; round < 2; ++round) {
+        ClickTab(0);
+        EXPECT_EQ(Box().SelStart(), Box().PositionOfLine(120) + 2);
+        EXPECT_EQ(Box().SelLength(), 7);
+        EXPECT_EQ(Box().FirstVisibleLine(), 110);
+        // The next edit is coloured from there, not from the top.
+        EXPECT_EQ(editor.syn.LastCaret, Box().SelStart());
+        documents.NextDocument();
+        EXPECT_EQ(Box().SelStart(), Box().PositionOfLine(30));
+        EXPECT_EQ(Box().SelLength(), 0);
+        EXPECT_EQ(Box().FirstVisibleLine(), 25);
+    }
+    // Opened again, an open document comes back where it was left too.
+    Open(Path("a.src"));
+    EXPECT_EQ(Box().SelStart(), Box().PositionOfLine(120) + 2);
+    EXPECT_EQ(Box().FirstVisibleLine(), 110);
+}
+
+// As in Kate and VS Code: undo back to the saved text clears the mark (tab and
+// title), redo away from it sets it again; a save moves the point.
+TEST_F(DocumentsTest, UndoBackToTheSavedTextClearsTheChangedMark) {
+    OpenNew("a.src", "alpha\n");
+    Type("x");
+    EXPECT_EQ(Captions()[0], "a.src*");
+    Box().Undo();
+    EXPECT_EQ(Captions()[0], "a.src");
+    EXPECT_EQ(view.title.back(), 'c') << view.title;
+    Box().Redo();
+    EXPECT_EQ(Captions()[0], "a.src*");
+    EXPECT_EQ(view.title.back(), '*');
+    documents.FileSave();
+    EXPECT_EQ(Captions()[0], "a.src");
+    Box().Undo(); // away from the saved text, to the one read
+    EXPECT_EQ(Captions()[0], "a.src*");
+    Box().Redo();
+    EXPECT_EQ(Captions()[0], "a.src");
+    // The mark follows the document it belongs to across a switch.
+    Type("y");
+    OpenNew("b.src", "beta\n");
+    ClickTab(0);
+    Box().Undo();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"a.src", "b.src"}));
 }
 
 TEST_F(DocumentsTest, AScriptThatBeginsLikeRichTextOpensAsText) {
@@ -612,7 +680,7 @@ struct CloseCase {
     int label;   // the tab closed
     bool byMenu; // File > Delete after clicking it, else a double click
     int shown;   // the document shown afterwards (0-based among f0..f2)
-    int caret;
+    int caret;   // where it was left: at its end, where opening put it
     int tab;
     std::vector<std::string> captions;
     friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.what; }
@@ -648,11 +716,11 @@ TEST_P(ClosingTest, ShowsTheRightDocumentWithTheCaretWhereItBelongs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosingTest,
-    ::testing::Values(CloseCase{"FirstByDoubleClick", 0, false, 1, 0, 1, {"f1.src", "f2.src"}},
-                      CloseCase{"FirstByMenu", 0, true, 1, 0, 1, {"f1.src", "f2.src"}},
-                      CloseCase{"MiddleByDoubleClick", 1, false, 0, 1, 1, {"f0.src", "f2.src"}},
-                      CloseCase{"LastByMenu", 2, true, 1, 1, 2, {"f0.src", "f1.src"}},
-                      CloseCase{"LastByDoubleClick", 2, false, 1, 1, 2, {"f0.src", "f1.src"}}),
+    ::testing::Values(CloseCase{"FirstByDoubleClick", 0, false, 1, 12, 1, {"f1.src", "f2.src"}},
+                      CloseCase{"FirstByMenu", 0, true, 1, 12, 1, {"f1.src", "f2.src"}},
+                      CloseCase{"MiddleByDoubleClick", 1, false, 0, 11, 1, {"f0.src", "f2.src"}},
+                      CloseCase{"LastByMenu", 2, true, 1, 12, 2, {"f0.src", "f1.src"}},
+                      CloseCase{"LastByDoubleClick", 2, false, 1, 12, 2, {"f0.src", "f1.src"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DocumentsTest, ClosingTheOnlyDocumentEmptiesAndDisablesTheEditor) {

@@ -161,4 +161,16 @@ void QtGutterBox::paintEvent(QPaintEvent* event) {
     }
 }
 
+std::int32_t QtGutterBox::FirstVisibleLine() const {
+    return scroll_.nPos / std::max(1, lines_.LinePixels());
+}
+
+void QtGutterBox::SetFirstVisibleLine(std::int32_t line) {
+    ScrollTo(line * std::max(1, lines_.LinePixels()));
+}
+
+std::int32_t QtGutterBox::VisibleLines() const {
+    return std::max(1, height() / std::max(1, lines_.LinePixels()));
+}
+
 } // namespace qm

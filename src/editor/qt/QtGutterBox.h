@@ -52,6 +52,13 @@ public:
     void SetVScrollInfo(const ScrollInfo& info) override;
     // There is no bar to hide.
     void HideVScrollBar() override {}
+    // In the script box's lines, which the gutter scrolls with.
+    std::int32_t FirstVisibleLine() const override;
+    void SetFirstVisibleLine(std::int32_t line) override;
+    std::int32_t VisibleLines() const override;
+    void SetSavePoint() override { model_.SetSavePoint(); }
+    void DropSavePoint() override { model_.DropSavePoint(); }
+    bool AtSavePoint() const override { return model_.AtSavePoint(); }
 
     std::int32_t TextLength() const override { return model_.TextLength(); }
     std::string TextRange(std::int32_t start, std::int32_t length) const override {

@@ -189,7 +189,8 @@ void QtRichTextBox::ReplaceAll(std::string_view bytes, const std::vector<Colour>
     }
     cacheValid_ = false;
     held_.reset(); // setPlainText left the caret at 0
-    // setPlainText also emptied the undo history.
+    // setPlainText also emptied the undo history: the text loaded is the saved one.
+    document()->setModified(false);
     removed_.clear();
     removedSize_ = 0;
     edit_ = {0, bytes_.Size(), std::int32_t(bytes.size()), true};
@@ -403,6 +404,18 @@ void QtRichTextBox::SetVScrollInfo(const ScrollInfo& info) {
     bar->setRange(min, std::max<int>(min, int((std::int64_t(info.nMax) + 1) / line) - page));
     bar->setPageStep(page);
     bar->setValue(int(info.nPos / line));
+}
+
+void QtRichTextBox::SetSavePoint() {
+    document()->setModified(false);
+}
+
+void QtRichTextBox::DropSavePoint() {
+    document()->setModified(true); // Qt then never counts a step as unmodified again
+}
+
+bool QtRichTextBox::AtSavePoint() const {
+    return !document()->isModified();
 }
 
 void QtRichTextBox::HideVScrollBar() {

@@ -100,6 +100,10 @@ public:
     ScrollInfo GetVScrollInfo() const override;
     void SetVScrollInfo(const ScrollInfo& info) override;
     void HideVScrollBar() override;
+    // The document's own modified state, which its undo stack brings back.
+    void SetSavePoint() override;
+    void DropSavePoint() override;
+    bool AtSavePoint() const override;
     // Leaves the right `pixels` of the box out of the text area: what stands
     // over them (the editor's own scroll bar) would hide the text and the
     // caret that the box scrolls into view there.

@@ -70,6 +70,9 @@ public:
     ScrollInfo GetVScrollInfo() const override;
     void SetVScrollInfo(const ScrollInfo& info) override;
     void HideVScrollBar() override { setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
+    void SetSavePoint() override { text_->History().MarkSaved(); }
+    void DropSavePoint() override { text_->History().DropSaved(); }
+    bool AtSavePoint() const override { return text_->History().AtSaved(); }
     // Leaves the right `pixels` of the box out of the text area (the editor's own scroll bar stands there).
     void SetCoveredRight(int pixels) { setViewportMargins(0, 0, std::max(0, pixels), 0); }
     // Height of one line in pixels, the unit of the scroll positions.

@@ -5,7 +5,12 @@
 #include "editor/RichTextBox.h"
 #include "editor/qt/WidgetTwips.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QWidget>
+
+#include <algorithm>
+#include <type_traits>
 
 #include <string>
 
@@ -31,6 +36,26 @@ public:
     void SetWidth(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Width, twips); }
     std::int32_t Height() const override { return TwipsOf(*this, WidgetEdge::Height); }
     void SetHeight(std::int32_t twips) override { SetTwipsOf(*this, WidgetEdge::Height, twips); }
+
+    // A box on a scroll area that scrolls by whole lines (its vertical bar
+    // counts top lines, its page the lines shown) answers the lines in view
+    // from its bar; a box of another kind answers for itself.
+    std::int32_t FirstVisibleLine() const override {
+        if constexpr (std::is_base_of_v<QAbstractScrollArea, Widget>)
+            return this->verticalScrollBar()->value();
+        else
+            return 0;
+    }
+    void SetFirstVisibleLine(std::int32_t line) override {
+        if constexpr (std::is_base_of_v<QAbstractScrollArea, Widget>)
+            this->verticalScrollBar()->setValue(line);
+    }
+    std::int32_t VisibleLines() const override {
+        if constexpr (std::is_base_of_v<QAbstractScrollArea, Widget>)
+            return std::max(1, this->verticalScrollBar()->pageStep());
+        else
+            return 0;
+    }
 
 private:
     std::string tag_;

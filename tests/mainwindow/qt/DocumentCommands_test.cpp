@@ -15,6 +15,7 @@
 #include "mainwindow/qt/StatusBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -196,7 +197,7 @@ TEST_F(DocumentCommandsTest, ClickingATabStoresTheOutgoingEditsAndShowsTheOther)
     ClickTab(0);
     EXPECT_EQ(Tabs().GetTab(), 1);
     EXPECT_EQ(Box().Text(), "alpha\r\n");
-    EXPECT_EQ(Box().SelStart(), 0); // no caret positioning on a click
+    EXPECT_EQ(Box().SelStart(), 7); // where a.src was left: at the end, as opening put it
     EXPECT_EQ(Panel1(), a);
     EXPECT_EQ(StoredText(2), "beta\r\nendif\r\nzz");
     EXPECT_EQ(ReadAll(b), "beta\nendif\n"); // switching never writes
@@ -210,6 +211,64 @@ TEST_F(DocumentCommandsTest, ClickingATabStoresTheOutgoingEditsAndShowsTheOther)
     Type(" if");
     EXPECT_EQ(Box().ColorRange(Box().TextLength() - 2, 2),
               std::vector<Colour>(2, Editor().vocab().RGB_RESERVED));
+}
+
+// Keys as a keyboard sends them: the press, then the release, each to whichever widget has the focus then.
+void TypeToFocus(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
+    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
+}
+
+std::string ManyLines(int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i)
+        out += "x := " + std::to_string(i) + ";\n";
+    return out;
+}
+
+TEST_F(DocumentCommandsTest, CtrlPageKeysKeepEachDocumentsCaretSelectionAndScroll) {
+    OpenNew("a.src", ManyLines(1000));
+    OpenNew("b.src", ManyLines(1000));
+    ClickTab(0);
+    Box().setFocus();
+    // Where the user went: a selection on line 501, the view scrolled down to it.
+    Box().SetSelStart(Box().PositionOfLine(500) + 1);
+    Box().SetSelLength(3);
+    Box().verticalScrollBar()->setValue(480);
+    QCoreApplication::processEvents();
+    TypeToFocus(Qt::Key_PageDown, QString(), Qt::ControlModifier);
+    ASSERT_EQ(Tabs().GetTab(), 2);
+    TypeToFocus(Qt::Key_PageUp, QString(), Qt::ControlModifier);
+    ASSERT_EQ(Tabs().GetTab(), 1);
+    EXPECT_EQ(Box().SelStart(), Box().PositionOfLine(500) + 1);
+    EXPECT_EQ(Box().SelLength(), 3);
+    EXPECT_EQ(Box().verticalScrollBar()->value(), 480);
+    // The gutter's numbers stand level with the lines.
+    EXPECT_EQ(form->EditorWidget()->TextLines().FirstVisibleLine(), 480);
+    // Typing goes on at the caret, replacing the selection.
+    TypeToFocus(Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(Box().TextRange(Box().PositionOfLine(500), 3), "xz ");
+}
+
+TEST_F(DocumentCommandsTest, CtrlZBackToTheSavedTextClearsTheMarkAndCtrlYSetsIt) {
+    OpenNew("a.src", "alpha\n");
+    Box().setFocus();
+    TypeToFocus(Qt::Key_Z, QStringLiteral("z"));
+    EXPECT_EQ(Captions()[0], "a.src*");
+    TypeToFocus(Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+    EXPECT_EQ(Box().Text(), "alpha\r\n");
+    EXPECT_EQ(Captions()[0], "a.src");
+    EXPECT_EQ(Title().back(), 'c');
+    TypeToFocus(Qt::Key_Y, QStringLiteral("\x19"), Qt::ControlModifier);
+    EXPECT_EQ(Captions()[0], "a.src*");
+    EXPECT_EQ(Title().back(), '*');
+    // Saved: the save is the new point; undo leaves it, redo comes back.
+    form->mnuFileSave->trigger();
+    EXPECT_EQ(Captions()[0], "a.src");
+    TypeToFocus(Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+    EXPECT_EQ(Captions()[0], "a.src*");
+    TypeToFocus(Qt::Key_Y, QStringLiteral("\x19"), Qt::ControlModifier);
+    EXPECT_EQ(Captions()[0], "a.src");
 }
 
 TEST_F(DocumentCommandsTest, TheCommandLineFileOpensAtStartUp) {
