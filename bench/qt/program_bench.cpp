@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,6 +52,7 @@ long long CpuTicks(pid_t pid) {
 
 // Starts `program` on the offscreen platform with `script` (when given) on its
 // command line and `env` added to its environment; the child's pid, or -1.
+// An env entry QT_QPA_PLATFORM replaces the offscreen platform.
 pid_t StartOffscreen(const std::string& program, const std::string& script,
                      std::initializer_list<std::pair<const char*, std::string>> env = {}) {
     const pid_t child = ::fork();
@@ -206,14 +208,23 @@ BENCHMARK(BM_ProgramExportColouring)
 // Seconds from starting `program` with `script` on its command line to the end
 // of its first paint of a text box holding at least minChars characters, as the
 // probe loaded into it saw it; -1 when it painted none within 30 s.
-double SecondsToFirstPaint(const std::string& program, const std::string& script, std::size_t minChars) {
+// Where the programs start: Qt's platform, and the home folder they see.
+struct Desktop {
+    std::string platform = "offscreen";
+    std::string home = ::getenv("HOME") ? ::getenv("HOME") : "/";
+};
+
+double SecondsToFirstPaint(const std::string& program, const std::string& script, std::size_t minChars,
+                           const Desktop& desktop) {
     QTemporaryDir dir;
     const std::string out = dir.filePath(QStringLiteral("painted")).toStdString();
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = StartOffscreen(program, script,
                                        {{"LD_PRELOAD", QM_FIRST_PAINT_PROBE_PATH},
                                         {"QM_PROBE_OUT", out},
-                                        {"QM_PROBE_MIN_CHARS", std::to_string(minChars)}});
+                                        {"QM_PROBE_MIN_CHARS", std::to_string(minChars)},
+                                        {"QT_QPA_PLATFORM", desktop.platform},
+                                        {"HOME", desktop.home}});
     if (child < 0) return -1;
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) != child) {
@@ -239,22 +250,46 @@ double Median(std::vector<double> values) {
 // `quillmark FILE` with a 1 MB script, from the start of the process to the
 // script painted, beside a bare QPlainTextEdit program reading and showing
 // the same file; both start cold of nothing but the page cache. The time is
-// our median; bare_ms the bare program's and ratio ours over it.
+// our median; bare_ms the bare program's and ratio ours over it. Arg 2: on
+// offscreen (0) or on the X display of $DISPLAY (an Xvfb will do) with a home
+// folder of the benchmark's own, holding the icon folder without a cache
+// that the program's file association makes (1) or none (2).
 void BM_ProgramStartToFirstPaint(benchmark::State& state) {
     const std::size_t size = std::size_t(state.range(0));
-    state.SetLabel(SizeLabel(state.range(0)));
+    const int where = int(state.range(1));
+    Desktop desktop;
+    QTemporaryDir home;
+    if (where != 0) {
+        const char* display = ::getenv("DISPLAY");
+        if (!display || !*display) {
+            state.SkipWithError("no X display: start an Xvfb and set DISPLAY");
+            return;
+        }
+        desktop.platform = "xcb";
+        desktop.home = home.path().toStdString();
+        if (where == 1) {
+            const std::filesystem::path icons =
+                std::filesystem::path(desktop.home) / ".local/share/icons/hicolor/scalable/apps";
+            std::filesystem::create_directories(icons);
+            std::ofstream(icons / "quillmark.svg")
+                << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"/>\n";
+        }
+    }
+    state.SetLabel(SizeLabel(state.range(0)) + (where == 0   ? " offscreen"
+                                                : where == 1 ? " X display, uncached icon folder"
+                                                             : " X display"));
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("start.src")).toStdString();
     std::ofstream(path, std::ios::binary) << Script(size);
     const std::size_t minChars = size / 10 * 9;
     const std::string program = FreshProgram();
     // One start of each first: the files in the page cache, the font cache built.
-    SecondsToFirstPaint(program, path, minChars);
-    SecondsToFirstPaint(QM_BARE_EDITOR_PATH, path, minChars);
+    SecondsToFirstPaint(program, path, minChars, desktop);
+    SecondsToFirstPaint(QM_BARE_EDITOR_PATH, path, minChars, desktop);
     std::vector<double> ours, bare;
     for (auto _ : state) {
-        ours.push_back(SecondsToFirstPaint(program, path, minChars));
-        bare.push_back(SecondsToFirstPaint(QM_BARE_EDITOR_PATH, path, minChars));
+        ours.push_back(SecondsToFirstPaint(program, path, minChars, desktop));
+        bare.push_back(SecondsToFirstPaint(QM_BARE_EDITOR_PATH, path, minChars, desktop));
         state.SetIterationTime(std::max(ours.back(), 0.0));
         if (ours.back() < 0 || bare.back() < 0) {
             state.SkipWithError("a program did not paint the script");
@@ -267,7 +302,9 @@ void BM_ProgramStartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramStartToFirstPaint)
     ->Name("Program/StartToFirstPaint")
-    ->Arg(MB)
+    ->Args({MB, 0})
+    ->Args({MB, 1})
+    ->Args({MB, 2})
     ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

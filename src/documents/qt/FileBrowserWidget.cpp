@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <exception>
 
@@ -136,10 +137,22 @@ void FileBrowserWidget::resizeEvent(QResizeEvent* event) {
     files_->setGeometry(Px(ListLeft), Px(FileTop), width, Px(FileHeight));
 }
 
+namespace {
+// Marks a folder item shown open: the current folder and those above it.
+constexpr int OpenRole = Qt::UserRole + 1;
+} // namespace
+
 QIcon FileBrowserWidget::Image(int index) {
     InitDocumentResources();
     return QIcon(index == FileBrowser::SourceImage ? QStringLiteral(":/documents/source.svg")
                                                    : QStringLiteral(":/documents/include.svg"));
+}
+
+void FileBrowserWidget::AskIconTheme() {
+    folderIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    for (QTreeWidgetItemIterator it(dirs_); *it; ++it)
+        (*it)->setIcon(0, (*it)->data(0, OpenRole).toBool() ? openIcon_ : folderIcon_);
 }
 
 void FileBrowserWidget::Try(const std::function<void()>& move) {
@@ -194,8 +207,11 @@ void FileBrowserWidget::Sync() {
     dirs_->clear();
     QTreeWidgetItem* parent = nullptr;
     QTreeWidgetItem* current = nullptr;
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    if (folderIcon_.isNull()) {
+        InitDocumentResources();
+        folderIcon_ = QIcon(QStringLiteral(":/documents/folder.svg"));
+        openIcon_ = QIcon(QStringLiteral(":/documents/folder-open.svg"));
+    }
     for (const FolderLine& line : browser_->FolderList()) {
         const bool ancestor = current == nullptr;
         QTreeWidgetItem* item = current  ? new QTreeWidgetItem(current)
@@ -204,7 +220,8 @@ void FileBrowserWidget::Sync() {
         item->setText(0, DisplayName(line.name));
         item->setToolTip(0, DisplayName(line.path));
         item->setData(0, Qt::UserRole, Bytes(line.path));
-        item->setIcon(0, ancestor ? openIcon : folderIcon);
+        item->setIcon(0, ancestor ? openIcon_ : folderIcon_);
+        item->setData(0, OpenRole, ancestor);
         if (ancestor) parent = item;
         if (line.isCurrent) current = item;
     }

@@ -37,6 +37,10 @@ public:
     // The image list's pictures: FileBrowser::SourceImage or OtherImage.
     static QIcon Image(int index);
 
+    // The folder list shows our own folder pictures, which cost no look-up in
+    // the desktop's icon theme; from this call on the style's (the theme's), asked once.
+    void AskIconTheme();
+
     // A file of the list was double-clicked (or Enter pressed on it): its full path
     // and its name. The owner opens it.
     Event<std::string, std::string> OnFileDClick;
@@ -68,6 +72,8 @@ private:
     // A save renames a temporary into place: one refresh for the burst of changes.
     QTimer settle_;
     QString shownFolder_;
+    QIcon folderIcon_;
+    QIcon openIcon_;
 };
 
 } // namespace qm

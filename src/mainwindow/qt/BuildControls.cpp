@@ -49,14 +49,21 @@ std::int16_t ButtonOf(Qt::MouseButton button) {
 
 } // namespace
 
+void BuildControls::UsePictures(const ImageList& images, bool askTheme) {
+    for (int i = 0; i < ButtomPanel::ButtomCount; ++i) {
+        QToolButton* button = toolbar_->Buttom(i);
+        const QIcon picture = images.Image(ButtomPanel::PictureKey(i));
+        if (!picture.isNull())
+            button->setIcon(picture);
+        else if (askTheme)
+            button->setIcon(QIcon::fromTheme(QString::fromLatin1(ButtomPanel::ThemeIcon(i)), button->icon()));
+    }
+}
+
 BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) {
     toolbar_ = new ButtomPanel(designArea);
     toolbar_->setObjectName(QStringLiteral("ButtomPanel1"));
-    // The pictures of the menu skin's image list, where it holds them.
-    for (int i = 0; i < ButtomPanel::ButtomCount; ++i) {
-        const QIcon picture = form.Images().Image(ButtomPanel::PictureKey(i));
-        if (!picture.isNull()) toolbar_->Buttom(i)->setIcon(picture);
-    }
+    UsePictures(form.Images(), false);
 
     shell_ = new ShellControlWidget([] { return platform::LocateProgramFile("Compile.bat").writePath; },
                                     nullptr, &form);

@@ -21,6 +21,8 @@ class ButtomPanel;
 class FormMain;
 class ShellControlWidget;
 
+class ImageList;
+
 class BuildControls : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +39,9 @@ public:
 
     // The toolbar at its design place.
     void Place(const QSize& area);
+    // The buttons show the list's pictures where it holds their keys; with
+    // askTheme, the others the icon theme's picture where it has one.
+    void UsePictures(const ImageList& images, bool askTheme);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -51,6 +51,10 @@ const char* ButtomPanel::PictureKey(int index) {
     return index >= 0 && index < ButtomCount ? Buttoms[index].pictureKey : "";
 }
 
+const char* ButtomPanel::ThemeIcon(int index) {
+    return index >= 0 && index < ButtomCount ? Buttoms[index].themeIcon : "";
+}
+
 ButtomPanel::ButtomPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ButtomPanel"));
     for (std::size_t f = 0; f < frames_.size(); ++f) {
@@ -65,7 +69,8 @@ ButtomPanel::ButtomPanel(QWidget* parent) : QWidget(parent) {
         auto* b = new QToolButton(frames_[std::size_t(d.frame)]);
         b->setObjectName(QStringLiteral("Buttom%1").arg(i));
         b->setToolTip(QString::fromLatin1(d.toolTip));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.themeIcon), ImageList::OwnPicture(d.pictureKey)));
+        // Our own picture: the icon theme is asked once the window is painted.
+        b->setIcon(ImageList::OwnPicture(d.pictureKey));
         b->setAutoRaise(false);
         connect(b, &QToolButton::clicked, this, [this, i] {
             std::int16_t index = static_cast<std::int16_t>(i);

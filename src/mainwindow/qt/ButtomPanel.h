@@ -32,6 +32,8 @@ public:
     // The menu-skin key of each button's picture ("s_Key1" ...); "server" for
     // Run Server, a picture the toolbar alone has.
     static const char* PictureKey(int index);
+    // What the desktop's icon theme calls a like picture.
+    static const char* ThemeIcon(int index);
 
 private:
     void PlaceControls();

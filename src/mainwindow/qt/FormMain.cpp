@@ -18,6 +18,7 @@
 #include "mainwindow/qt/BuildControls.h"
 #include "mainwindow/qt/FindInFilesControls.h"
 #include "mainwindow/qt/FindReplace.h"
+#include "mainwindow/qt/FirstPaint.h"
 #include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/PanelHandle.h"
 #include "mainwindow/qt/QtDocumentPrompts.h"
@@ -271,6 +272,13 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
 
     ConnectMenus();
     build_ = std::make_unique<BuildControls>(*this, designArea_);
+    // Start-up shows our own pictures; the icon theme is asked once, when the window has painted.
+    AfterFirstPaint(*this, [this] {
+        imageList_ = imageList_.WithThemePictures();
+        ShowPictures(*this, imageList_);
+        build_->UsePictures(imageList_, true);
+        filePanel_->AskIconTheme();
+    });
     findInFiles_ = std::make_unique<FindInFilesControls>(*this, search_);
     findInFiles_->MemoryChanged = [this] { SaveSearch(); };
     connect(mnuSearchFindInFiles, &QAction::triggered, this, [this] { findInFiles_->Open(); });

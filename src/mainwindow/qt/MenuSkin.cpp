@@ -56,8 +56,23 @@ constexpr Picture Pictures[] = {
 ImageList ImageList::MenuImages() {
     ImageList list;
     for (std::string_view key : ImageListKeys)
-        list.Add(std::string(key), QIcon::fromTheme(QString::fromLatin1(ThemeName(key)), OwnPicture(key)));
+        list.Add(std::string(key), OwnPicture(key));
     return list;
+}
+
+ImageList ImageList::WithThemePictures() const {
+    ImageList list;
+    for (const auto& [key, icon] : images_)
+        list.Add(key, QIcon::fromTheme(QString::fromLatin1(ThemeName(key)), icon));
+    return list;
+}
+
+void ShowPictures(QWidget& window, const ImageList& images) {
+    for (QAction* item : window.findChildren<QAction*>()) {
+        if (!item->property(CaptionProperty).isValid() || item->icon().isNull()) continue;
+        const std::string key = SplitMenuCaption(MenuCaptionOf(item)).key;
+        if (images.Has(key)) item->setIcon(images.Image(key));
+    }
 }
 
 QIcon ImageList::OwnPicture(std::string_view key) {

@@ -22,9 +22,12 @@ namespace qm {
 // Pictures by key, in the order they were added.
 class ImageList {
 public:
-    // The main window's 19 menu pictures, keys in ImageListKeys order: each from
-    // the desktop's icon theme by its freedesktop name, else our own drawing.
+    // The main window's 19 menu pictures, keys in ImageListKeys order: our own
+    // drawings, which cost start-up no look-up in the desktop's icon theme.
     static ImageList MenuImages();
+    // The same keys, each the icon theme's picture by its freedesktop name
+    // where the theme has one, else the picture held: the theme asked once a key.
+    ImageList WithThemePictures() const;
     // The freedesktop icon name a key's picture is looked up by.
     static const char* ThemeName(std::string_view key);
     // Our own drawing of a key's picture, the one shown where the theme has none.
@@ -39,6 +42,10 @@ public:
 private:
     std::vector<std::pair<std::string, QIcon>> images_;
 };
+
+// Puts the list's pictures on the window's captioned menu items that show one
+// (an item the engine gave no picture keeps none).
+void ShowPictures(QWidget& window, const ImageList& images);
 
 // The engine's event source.
 class MenuEvents {

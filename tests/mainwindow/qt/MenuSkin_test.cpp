@@ -4,12 +4,21 @@
 
 #include "../../documents/DocumentFakes.h"
 #include "documents/FileManagment.h"
+#include "documents/qt/FileBrowserWidget.h"
 #include "mainwindow/MenuCaptions.h"
+#include "mainwindow/qt/BuildControls.h"
+#include "mainwindow/qt/ButtomPanel.h"
 #include "mainwindow/qt/FormMain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +182,67 @@ TEST(MenuSkin, NothingIsRemovedWhileTheSkinIsOff) {
     log.clear();
     form.close();
     EXPECT_EQ(log, std::vector<std::string>{});
+}
+
+// An icon theme of one colour: document-new and folder, 16 pixels, no cache.
+class RedTheme {
+public:
+    RedTheme() : theme_(QIcon::themeName()), paths_(QIcon::themeSearchPaths()) {
+        const QString root = dir_.path() + QStringLiteral("/qmred");
+        for (const char* sub : {"/16x16/actions", "/16x16/places"})
+            QDir().mkpath(root + QString::fromLatin1(sub));
+        QFile index(root + QStringLiteral("/index.theme"));
+        index.open(QIODevice::WriteOnly);
+        index.write("[Icon Theme]\nName=qmred\nDirectories=16x16/actions,16x16/places\n"
+                    "[16x16/actions]\nSize=16\nType=Fixed\n[16x16/places]\nSize=16\nType=Fixed\n");
+        index.close();
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        red.save(root + QStringLiteral("/16x16/actions/document-new.png"));
+        red.save(root + QStringLiteral("/16x16/places/folder.png"));
+        QIcon::setThemeSearchPaths({dir_.path()});
+        QIcon::setThemeName(QStringLiteral("qmred"));
+    }
+    ~RedTheme() {
+        QIcon::setThemeName(theme_);
+        QIcon::setThemeSearchPaths(paths_);
+    }
+    static bool IsRed(const QIcon& icon) { return icon.pixmap(16, 16).toImage().pixelColor(8, 8) == Qt::red; }
+
+private:
+    QTemporaryDir dir_;
+    QString theme_;
+    QStringList paths_;
+};
+
+// Start-up shows our own pictures on the menus, the toolbar and the file
+// panel and asks the icon theme nothing; once the window has painted, the
+// theme's pictures take their place where it has them.
+TEST(MenuSkin, OwnPicturesFirstAndTheIconThemeAfterTheFirstPaint) {
+    const RedTheme theme;
+    ASSERT_TRUE(RedTheme::IsRed(QIcon::fromTheme(QStringLiteral("document-new"))));
+    FormMain form;
+    form.Load();
+    QAction* fileNew = Item(form, "mnuFileNew");
+    QToolButton* newButton = form.Build().Toolbar()->Buttom(0);
+    QTreeWidget* folders = form.FilePanel()->DirSearch();
+    ASSERT_GT(folders->topLevelItemCount(), 0);
+    EXPECT_EQ(Picture(fileNew->icon()), Picture(ImageList::OwnPicture("s_Key1")));
+    EXPECT_EQ(Picture(newButton->icon()), Picture(ImageList::OwnPicture("s_Key1")));
+    EXPECT_FALSE(RedTheme::IsRed(folders->topLevelItem(0)->icon(0)));
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(RedTheme::IsRed(fileNew->icon()));
+    EXPECT_TRUE(RedTheme::IsRed(newButton->icon()));
+    // The theme has no document-open: our own picture stays.
+    EXPECT_EQ(Picture(Item(form, "mnuFileOpen")->icon()), Picture(ImageList::OwnPicture("s_Key2")));
+    // The folders below the shown one are closed ones, the theme's folder.
+    QTreeWidgetItem* last = folders->topLevelItem(0);
+    while (last->childCount() > 0)
+        last = last->child(last->childCount() - 1);
+    EXPECT_EQ(RedTheme::IsRed(last->icon(0)), !last->data(0, Qt::UserRole + 1).toBool());
+    form.close();
 }
 
 TEST(MenuImages, NineteenPicturesWithOrWithoutAnIconTheme) {
