@@ -227,8 +227,10 @@ void BM_DocumentsOpenFromDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentsOpenFromDisk)
     ->Name("Documents/OpenFromDisk")
+    ->Arg(1 * MB)
     ->Arg(10 * MB)
-    ->Iterations(2)
+    ->Arg(30 * MB)
+    ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -74,6 +74,7 @@ void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>*
     anchor_ = caret_ = 0;
     wantedX_ = -1;
     widest_ = 0;
+    ForgetMarks();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -142,6 +143,7 @@ void QtScriptView::GatherEdit(std::int32_t start, std::int32_t removed, std::int
 }
 
 void QtScriptView::Replaced(std::int32_t start, std::int32_t removed, std::int32_t added) {
+    ForgetMarks(start);
     GatherEdit(start, removed, added);
     UpdateScrollBars();
     if (removed == added && text_->LineOf(start) == text_->LineOf(start + added))
@@ -237,6 +239,7 @@ std::shared_ptr<LiveDocument> QtScriptView::DetachDocument() {
     anchor_ = caret_ = 0;
     edit_ = {};
     widest_ = 0;
+    ForgetMarks();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     UpdateAll();
@@ -254,6 +257,7 @@ void QtScriptView::AttachDocument(const std::shared_ptr<LiveDocument>& document)
     anchor_ = caret_ = 0;
     wantedX_ = -1;
     widest_ = 0;
+    ForgetMarks();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -268,7 +272,10 @@ void QtScriptView::SetRedraw(bool on) {
     redraw_ = on;
     if (!on) return;
     // Painting on shows what changed meanwhile, once.
-    const QRegion region = std::exchange(heldPaint_, QRegion());
+    QRegion region = std::exchange(heldPaint_, QRegion());
+    if (heldFrom_ <= heldTo_) region += SpanRect(heldFrom_, heldTo_);
+    heldFrom_ = 1;
+    heldTo_ = 0;
     if (!region.isEmpty()) viewport()->update(region);
 }
 

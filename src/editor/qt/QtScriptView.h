@@ -201,9 +201,27 @@ private:
     int lineHeight_ = 16;
     int ascent_ = 12;
     double widest_ = 0; // the widest line painted so far, for the horizontal bar
+    double maxAdvance_ = 8;
+    // A place on a long line whose x is known, so that the next look-up there
+    // walks on from it: one where the caret was measured, one where painting
+    // began. An edit before it makes it stale.
+    struct Mark {
+        std::int32_t lineStart = -1;
+        std::int32_t pos = 0;
+        double x = 0;
+    };
+    mutable Mark caretMark_;
+    mutable Mark paintMark_;
+    void ForgetMarks(std::int32_t editStart = -1);
 
     bool redraw_ = true;
     QRegion heldPaint_;
+    // While painting is off, the positions whose lines changed (from > to: none): a colouring pass paints
+    // run after run, and keeping a span costs less than a region each time.
+    std::int32_t heldFrom_ = 1;
+    std::int32_t heldTo_ = 0;
+    // The part of the text area showing the lines of positions from..to (to included); empty when none shows.
+    QRect SpanRect(std::int32_t from, std::int32_t to) const;
     bool overwrite_ = false;
     bool caretShown_ = true;
     QBasicTimer blink_;

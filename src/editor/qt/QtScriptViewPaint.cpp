@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -39,6 +40,9 @@ void QtScriptView::FontChanged() {
         advance_[std::size_t(b)] = Invisible(byte) ? space : metrics.horizontalAdvance(CharOfByte(byte));
     }
     tabWidth_ = std::max(1.0, TabColumns * space);
+    maxAdvance_ = *std::max_element(advance_.begin(), advance_.end());
+    maxAdvance_ = std::max(maxAdvance_, tabWidth_);
+    ForgetMarks();
     lineHeight_ = std::max(1, QFontMetrics(font_).height());
     ascent_ = QFontMetrics(font_).ascent();
     verticalScrollBar()->setSingleStep(1);
@@ -52,12 +56,30 @@ double QtScriptView::Advance(unsigned char byte, double x) const {
     return advance_[byte];
 }
 
+namespace {
+// Lines longer than this keep marks.
+constexpr std::int32_t kMarkedLine = 256;
+} // namespace
+
+void QtScriptView::ForgetMarks(std::int32_t editStart) {
+    for (Mark* m : {&caretMark_, &paintMark_})
+        if (editStart < 0 || editStart < m->pos) m->lineStart = -1;
+}
+
 double QtScriptView::XOf(std::int32_t pos) const {
     pos = Clamped(pos);
     const std::int32_t start = LineStartOf(pos);
+    std::int32_t i = start;
     double x = 0;
-    for (std::int32_t i = start; i < pos; ++i)
+    for (const Mark* m : {&caretMark_, &paintMark_}) {
+        if (m->lineStart == start && m->pos <= pos && m->pos > i) {
+            i = m->pos;
+            x = m->x;
+        }
+    }
+    for (; i < pos; ++i)
         x += Advance(static_cast<unsigned char>(text_->At(i)), x);
+    if (pos - start > kMarkedLine) caretMark_ = {start, pos, x};
     return x;
 }
 
@@ -157,16 +179,27 @@ void QtScriptView::UpdateAll() {
         heldPaint_ += viewport()->rect();
 }
 
-void QtScriptView::UpdateSpan(std::int32_t from, std::int32_t to) {
+QRect QtScriptView::SpanRect(std::int32_t from, std::int32_t to) const {
     const int first = text_->LineOf(Clamped(from)) - FirstLine();
     const int last = text_->LineOf(Clamped(to)) - FirstLine();
-    if (last < 0 || first > VisibleLines()) return;
-    const QRect r(0, std::max(0, first) * lineHeight_, viewport()->width(),
-                  (std::min(last, VisibleLines()) - std::max(0, first) + 1) * lineHeight_);
-    if (redraw_)
-        viewport()->update(r);
-    else
-        heldPaint_ += r;
+    if (last < 0 || first > VisibleLines()) return {};
+    return QRect(0, std::max(0, first) * lineHeight_, viewport()->width(),
+                 (std::min(last, VisibleLines()) - std::max(0, first) + 1) * lineHeight_);
+}
+
+void QtScriptView::UpdateSpan(std::int32_t from, std::int32_t to) {
+    if (!redraw_) {
+        if (heldFrom_ > heldTo_) {
+            heldFrom_ = from;
+            heldTo_ = to;
+        } else {
+            heldFrom_ = std::min(heldFrom_, from);
+            heldTo_ = std::max(heldTo_, to);
+        }
+        return;
+    }
+    const QRect r = SpanRect(from, to);
+    if (!r.isEmpty()) viewport()->update(r);
 }
 
 void QtScriptView::UpdateFrom(std::int32_t from) {
@@ -206,12 +239,19 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
         // Walk to the first character in view: sums only, nothing made.
         std::int32_t pos = start;
         double x = 0;
+        for (const Mark* m : {&caretMark_, &paintMark_}) {
+            if (m->lineStart == start && m->x <= left && m->pos > pos && m->pos <= end) {
+                pos = m->pos;
+                x = m->x;
+            }
+        }
         while (pos < end) {
             const double w = Advance(static_cast<unsigned char>(text_->At(pos)), x);
             if (x + w >= left) break;
             x += w;
             ++pos;
         }
+        if (pos - start > kMarkedLine) paintMark_ = {start, pos, x};
         // Runs of one colour and one selection state, drawn each in one piece.
         double runX = x;
         Colour runColour = 0;
@@ -251,9 +291,13 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
         // A selected line break shows as a blank after the line.
         if (end < text_->Size() && selFrom <= end && selTo > end && end < text_->Size())
             p.fillRect(QRectF(Margin + x - scrollX, y, advance_[' '], lineHeight_), highlight);
-        // The rest of the line, for the horizontal bar: sums only.
-        for (; pos < end; ++pos)
-            x += Advance(static_cast<unsigned char>(text_->At(pos)), x);
+        // The rest of the line, for the horizontal bar: summed on a short
+        // line, and for a long one no wider than its widest characters.
+        if (end - pos > kMarkedLine)
+            x += double(end - pos) * maxAdvance_;
+        else
+            for (; pos < end; ++pos)
+                x += Advance(static_cast<unsigned char>(text_->At(pos)), x);
         if (x > widest_) {
             widest_ = x;
             QMetaObject::invokeMethod(
