@@ -2,14 +2,12 @@
 #include "mainwindow/FindInFiles.h"
 
 #include "platform/FileIO.h"
+#include "platform/FolderListing.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace qm {
 
@@ -44,10 +42,6 @@ std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
-}
-
-std::string Reason(const std::string& path, const std::error_code& error) {
-    return path + ": " + error.message();
 }
 
 // Whether a line is UTF-8 with more than ASCII in it.
@@ -147,38 +141,26 @@ std::vector<std::string> FindInFiles::CollectFiles(FindInFilesSummary& summary,
                                                    const std::atomic<bool>& stop) const {
     std::vector<std::string> files;
     std::set<std::pair<std::uint64_t, std::uint64_t>> seen, seenFiles;
-    std::vector<std::string> pending{query_.folder};
+    // Each folder with its depth: a loop the system cannot name by identity
+    // still ends, some levels down.
+    std::vector<std::pair<std::string, int>> pending{{query_.folder, 0}};
     const FileStamp root = platform::StampOf(query_.folder);
-    if (root.exists) seen.insert({root.device, root.inode});
+    if (root.exists && root.inode != 0) seen.insert({root.device, root.inode});
     while (!pending.empty() && !stop.load(std::memory_order_relaxed)) {
-        std::string folder = std::move(pending.back());
+        auto [folder, depth] = std::move(pending.back());
         pending.pop_back();
-        std::error_code error;
-        fs::directory_iterator it(fs::path(folder), error);
-        if (error) {
-            summary.unreadable.push_back(Reason(folder, error));
-            continue;
-        }
+        platform::FolderListing listing = platform::ListFolder(folder);
+        if (!listing.error.empty()) summary.unreadable.push_back(listing.error);
         std::vector<std::string> names, subfolders;
-        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-            const fs::directory_entry& entry = *it;
-            std::error_code kindError;
-            const std::string path = entry.path().string();
-            // Links are followed: to a file it is that file, to a folder that folder.
-            const fs::file_status status = entry.status(kindError);
-            if (kindError) {
-                // A dangling link names nothing to search.
-                if (!entry.is_symlink()) summary.unreadable.push_back(Reason(path, kindError));
-                continue;
-            }
-            if (fs::is_directory(status)) {
-                if (query_.subfolders) subfolders.push_back(path);
-            } else if (fs::is_regular_file(status)) {
-                if (MatchesFilePatterns(entry.path().filename().string(), query_.patterns))
-                    names.push_back(path);
+        for (const platform::FolderEntry& entry : listing.entries) {
+            if (entry.kind == platform::FolderEntry::Kind::Folder) {
+                if (query_.subfolders && depth < MaxDepth)
+                    subfolders.push_back(platform::JoinPath(folder, entry.name));
+            } else if (entry.kind == platform::FolderEntry::Kind::File) {
+                if (MatchesFilePatterns(entry.name, query_.patterns))
+                    names.push_back(platform::JoinPath(folder, entry.name));
             }
         }
-        if (error) summary.unreadable.push_back(Reason(folder, error));
         std::sort(names.begin(), names.end());
         // A file reached by two names (a link, a second hard link) is one file.
         for (std::string& name : names) {
@@ -191,7 +173,7 @@ std::vector<std::string> FindInFiles::CollectFiles(FindInFilesSummary& summary,
         for (auto sub = subfolders.rbegin(); sub != subfolders.rend(); ++sub) {
             const FileStamp id = platform::StampOf(*sub);
             if (id.exists && id.inode != 0 && !seen.insert({id.device, id.inode}).second) continue;
-            pending.push_back(*sub);
+            pending.emplace_back(*sub, depth + 1);
         }
     }
     return files;

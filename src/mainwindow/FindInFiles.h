@@ -73,6 +73,8 @@ class FindInFiles {
 public:
     static constexpr std::size_t BinaryProbe = 8192;
     static constexpr std::size_t MaxLineText = 512;
+    // Folders below this many levels are not entered.
+    static constexpr int MaxDepth = 64;
 
     FindInFiles(FindInFilesQuery query, std::vector<OpenText> open);
 

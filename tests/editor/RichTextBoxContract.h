@@ -458,4 +458,47 @@ TEST_P(RichTextBoxContract, TagAndEnabledKeepWhatIsSet) {
     EXPECT_TRUE(box->Enabled());
 }
 
+// ---- many ranges at once ----
+
+struct RangesCase {
+    const char* text;
+    std::vector<std::int32_t> starts;
+    std::int32_t length;
+    const char* with;
+    const char* after;
+    std::int32_t lines;
+};
+
+// Replace All's edit: one Change, the caret after the last replacement, the
+// colours of what stays kept, and line breaks read as any edit's are.
+TEST_P(RichTextBoxContract, ReplaceRangesIsOneEdit) {
+    const RangesCase cases[] = {
+        {"ab cd ab", {0, 6}, 2, "xyz", "xyz cd xyz", 1},
+        {"ab\r\ncd ab\r\n", {0, 7}, 2, "x", "x\r\ncd x\r\n", 3},
+        {"a-b-c", {1, 3}, 1, "\r\n", "a\r\nb\r\nc", 3},
+        {"a\r\nb\r\nc", {1, 4}, 2, "+", "a+b+c", 1},
+        {"a\rX\nb", {2}, 1, "", "a\r\nb", 2}, // a lone CR and a lone LF meet: a break
+        {"abc", {0}, 3, "", "", 1},
+    };
+    for (const RangesCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text \"" << testing::PrintToString(std::string(c.text)) << "\"");
+        Load(c.text);
+        const std::int32_t keptAt = box->TextLength() - 1;
+        const bool keepsLast = c.starts.back() + c.length <= keptAt && c.text[keptAt] != '\n';
+        if (keepsLast) Paint(keptAt, 1, Red);
+        changes = 0;
+        box->ReplaceRanges(c.starts, c.length, c.with);
+        EXPECT_EQ(box->Text(), c.after);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(box->LineCount(), c.lines);
+        const std::int32_t grown =
+            (std::int32_t(std::string_view(c.with).size()) - c.length) * std::int32_t(c.starts.size() - 1);
+        EXPECT_EQ(box->SelStart(), c.starts.back() + grown + std::int32_t(std::string_view(c.with).size()));
+        EXPECT_EQ(box->SelLength(), 0);
+        if (keepsLast) {
+            EXPECT_EQ(box->ColorRange(box->TextLength() - 1, 1), std::vector<Colour>{Red});
+        }
+    }
+}
+
 } // namespace qm::contract

@@ -4,6 +4,7 @@
 
 #include "../platform/TempDir.h"
 #include "platform/FileIO.h"
+#include "platform/FolderListing.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,21 @@ void MakeTree(const TempDir& dir) {
     WriteBytes(dir / "late.src", std::string(9000, ' ') + std::string(1, '\0') + "\ncint");
 }
 
+// The name the system lists for the file whose name ends so: a Windows-1252
+// byte in a name is the ANSI code page's on Windows, the byte itself elsewhere.
+std::string ListedName(const std::string& folder, const std::string& ending) {
+    for (const platform::FolderEntry& e : platform::ListFolder(folder).entries)
+        if (e.name.size() >= ending.size() &&
+            e.name.compare(e.name.size() - ending.size(), ending.size(), ending) == 0)
+            return e.name;
+    return "";
+}
+
 TEST(FindInFiles, SearchesTheTreeAsTheFilesHoldTheirBytes) {
     TempDir dir;
     MakeTree(dir);
+    const std::string senor = "pkg/" + ListedName(dir / "pkg", "or.cfg");
+    ASSERT_NE(senor, "pkg/");
     const Outcome any = Search(dir, Query("cint", {false, false}));
     EXPECT_EQ(
         any.hits,
@@ -88,7 +101,7 @@ TEST(FindInFiles, SearchesTheTreeAsTheFilesHoldTheirBytes) {
             {"a.src",
              {"1:10:var x := CInt(y);", "2:4:// cint here, Cint there", "2:15:// cint here, Cint there"}},
             {"late.src", {"2:1:cint"}},
-            {"pkg/Se\xF1or.cfg", {"3:9:  SE\xD1OR cint"}},
+            {senor, {"3:9:  SE\xD1OR cint"}},
             {"pkg/c.em", {"1:1:CInt(x);"}},
             {"pkg/deep/b.inc", {"1:6:x := CINT(1);", "3:3:  cint"}},
         }));
@@ -102,7 +115,7 @@ TEST(FindInFiles, SearchesTheTreeAsTheFilesHoldTheirBytes) {
     const Outcome exact = Search(dir, Query("cint", {true, true}));
     EXPECT_EQ(exact.summary.matches, 4);
     const Outcome accented = Search(dir, Query("se\xD1or", {false, true}));
-    EXPECT_EQ(accented.hits, (Listing{{"pkg/Se\xF1or.cfg", {"1:6:Elem se\xF1or", "3:3:  SE\xD1OR cint"}}}));
+    EXPECT_EQ(accented.hits, (Listing{{senor, {"1:6:Elem se\xF1or", "3:3:  SE\xD1OR cint"}}}));
 
     FindInFilesQuery flat = Query("cint", {false, false});
     flat.subfolders = false;

@@ -85,6 +85,10 @@ public:
     void SetSelLength(std::int32_t len) override;
     std::string SelText() const override;
     void SetSelText(std::string_view text) override;
+    // Each range edited in place, all in one of Qt's edit blocks: one undo step
+    // that undoes only what changed (QtRichTextBoxReplace.cpp).
+    void ReplaceRanges(const std::vector<std::int32_t>& starts, std::int32_t length,
+                       std::string_view text) override;
     void SetSelColor(Colour colour) override;
     // Fills the colour model; the selection stays as it is.
     void PaintRange(std::int32_t start, std::int32_t length, Colour colour) override;

@@ -119,7 +119,7 @@ void FindInFilesRun::Drain() {
                                       PlainUnicode(hit.lineText),
                                   link);
                 ++lines_;
-                if (++sinceCheck == 64) {
+                if (++sinceCheck == 16) {
                     sinceCheck = 0;
                     if (spent.elapsed() >= budgetMs) break;
                 }

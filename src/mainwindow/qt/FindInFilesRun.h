@@ -41,8 +41,9 @@ public:
     bool Running() const { return shared_ != nullptr; }
 
     std::function<void(const QString& message)> ShowStatus;
-    // How long one pass of the timer may spend putting lines in; 8 ms.
-    int budgetMs = 8;
+    // How long one pass of the timer may spend putting lines in: the layout
+    // and paint that follow it cost about as much again.
+    int budgetMs = 4;
 
 signals:
     // The last line is in the panel.
