@@ -3,7 +3,7 @@
 // grep -rn in the same run; and the longest the window waits while 10,000 hits stream into the Output: panel.
 #include "EditorBenchSupport.h"
 
-#include "editor/qt/QtRichTextBox.h"
+#include "editor/qt/QtScriptView.h"
 #include "mainwindow/FindInFiles.h"
 #include "mainwindow/qt/FindInFilesRun.h"
 #include "platform/Processes.h"
@@ -40,7 +40,7 @@ void BM_EditorReplaceAll(benchmark::State& state) {
     const std::string text = Script(std::size_t(state.range(0)));
     OpenColoured(*editor, text);
     state.SetLabel(SizeLabel(state.range(0)) + (CorpusPresent() ? " of the corpus" : " generated"));
-    QtRichTextBox& box = editor->RTB();
+    auto& box = editor->RTB();
     double replaceSeconds = 0, undoSeconds = 0;
     std::int32_t replaced = 0;
     for (auto _ : state) {
