@@ -27,9 +27,15 @@ std::array<std::int32_t, 2> PlaceUnderCaret(const RichTextBox& obj, const PopupF
     const double cx = RoundHalfEven(caret.x * popup.TwipsPerPixelX());
     const double cy = RoundHalfEven(caret.y * popup.TwipsPerPixelY());
     double left = RoundHalfEven(obj.Left() + cx);
-    const double top = RoundHalfEven(obj.Top() + cy + 300);
+    double top = RoundHalfEven(obj.Top() + cy + 300);
     const double rightEdge = double(obj.Left()) + obj.Width();
     if (popup.Width() + left > rightEdge) left = rightEdge - popup.Width();
+    // Wider than the box: its start (a tip's name and first arguments) stays in view.
+    left = std::max(left, double(obj.Left()));
+    // No room below the caret's line: above it, where there is room there.
+    const double caretTop = RoundHalfEven(obj.Top() + cy);
+    if (top + popup.Height() > double(obj.Top()) + obj.Height() && caretTop - popup.Height() >= obj.Top())
+        top = caretTop - popup.Height();
     return {To32(left), To32(top)};
 }
 

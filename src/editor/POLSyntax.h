@@ -172,7 +172,8 @@ public:
     // of the status bar, Go to Line and the compiler's message links.
     std::int32_t LineCount() const { return rtb_.LineCount(); }
     // The caret to 1-based `line` (0 and below the first, past the end the
-    // last) at 1-based `column` (past the line's end its end).
+    // last) at 1-based `column` (past the line's end its end); a line off the
+    // screen is then shown in the middle of the view.
     void GoToLine(std::int32_t line, std::int32_t column = 1);
 
 private:

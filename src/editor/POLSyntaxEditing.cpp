@@ -117,8 +117,19 @@ std::int32_t POLSyntax::CaretColumn() const {
 }
 
 void POLSyntax::GoToLine(std::int32_t line, std::int32_t column) {
-    const std::int32_t start = rtb_.PositionOfLine(std::clamp(line, 1, rtb_.LineCount()) - 1);
+    const std::int32_t target = std::clamp(line, 1, rtb_.LineCount()) - 1;
+    const std::int32_t first = rtb_.FirstVisibleLine();
+    const std::int32_t shown = std::max(1, rtb_.VisibleLines());
+    const bool offScreen = target < first || target >= first + shown;
+    const std::int32_t start = rtb_.PositionOfLine(target);
     SetPosition(std::min(start + std::max(0, column - 1), rtb_.LineEndOf(start)));
+    // A jump off the screen shows the line in the middle, with what stands
+    // around it; one within the screen leaves the view where it is.
+    if (offScreen) {
+        const std::int32_t top = std::max(0, target - shown / 2);
+        rtb_.SetFirstVisibleLine(top);
+        textLines_.SetFirstVisibleLine(top);
+    }
 }
 
 DocumentPlace POLSyntax::Place() const {

@@ -268,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PlaceCase{"FarPastTheRightEdge", {300, 0}, 15, 2505, 420},
                     // Half twips go to the even neighbour: 12.5 -> 12, 37.5 -> 38.
                     PlaceCase{"TiesToEven", {1, 3}, 12.5, 642, 120 + 38 + 300},
-                    PlaceCase{"BelowTheBottomStays", {0, 400}, 15, 630, 120 + 6000 + 300}),
+                    // The box ends at 3120: a list that would pass it stands above the caret's line.
+                    PlaceCase{"RoomBelowStaysBelow", {0, 100}, 15, 630, 120 + 1500 + 300},
+                    PlaceCase{"AtTheBottomAbove", {0, 180}, 15, 630, 120 + 2700 - 1095}),
     [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -123,6 +123,7 @@ TEST(CompleteFunction, TheRightEdgeRuleUsesTheNewTipsWidth) {
     box.SetLeft(630);
     box.SetTop(0);
     box.SetWidth(6000); // right edge 6630
+    box.SetHeight(3000);
     box.SetText("x := Print");
     box.SetSelStart(10);
     box.SetCaretPos({100, 16}); // 1500, 240 twips into the box
@@ -137,11 +138,23 @@ TEST(CompleteFunction, TheRightEdgeRuleUsesTheNewTipsWidth) {
     EXPECT_EQ(at[1], 0 + 240 + 300);
 
     // A long signature is moved left until its right edge meets the box's.
-    const Names longInfo = {std::string(80, 'S')};
+    const Names longInfo = {std::string(50, 'S')};
     ASSERT_EQ(cf.tip.CheckWord(box, {"Print"}, longInfo), TipCheck::Found);
     at = cf.tip.LoadPosition(box);
     EXPECT_EQ(at[0], 6630 - cf.frame.Width());
-    EXPECT_EQ(cf.frame.Width(), 81 * HeadlessTipLabel::CharWidth + 2 * HeadlessTipLabel::Border);
+    EXPECT_EQ(cf.frame.Width(), 51 * HeadlessTipLabel::CharWidth + 2 * HeadlessTipLabel::Border);
+
+    // Wider than the whole box: moved left only as far as the box's left
+    // edge, so the name and the first arguments stay in view.
+    ASSERT_EQ(cf.tip.CheckWord(box, {"Print"}, {std::string(80, 'S')}), TipCheck::Found);
+    ASSERT_GT(cf.frame.Width(), 6000);
+    at = cf.tip.LoadPosition(box);
+    EXPECT_EQ(at[0], 630);
+
+    // On the last line in view the tip stands above the caret's line.
+    box.SetCaretPos({100, 190}); // 2850 twips: 3150 + the tip would pass 3000
+    at = cf.tip.LoadPosition(box);
+    EXPECT_EQ(at[1], 2850 - cf.frame.Height());
 }
 
 } // namespace

@@ -849,6 +849,22 @@ TEST(POLSyntaxConventions, GoToLineCountsLinesAsTheBoxDoesAndClamps) {
     EXPECT_EQ(ed.syn.CaretLine(), 2);
 }
 
+// A jump shows what stands around its line: off the screen it lands in the middle, on it the view stays.
+TEST(POLSyntaxConventions, GoToLineOffTheScreenShowsTheLineInTheMiddle) {
+    Editor ed;
+    std::string text;
+    for (int i = 0; i < 500; ++i)
+        text += "line\r\n";
+    ed.Load(text);
+    ed.rtb.SetVisibleLines(20);
+    ed.syn.GoToLine(301);
+    EXPECT_EQ(ed.rtb.FirstVisibleLine(), 300 - 10);
+    ed.syn.GoToLine(295); // on the screen: the view stays
+    EXPECT_EQ(ed.rtb.FirstVisibleLine(), 290);
+    ed.syn.GoToLine(3); // near the top: as far up as there is
+    EXPECT_EQ(ed.rtb.FirstVisibleLine(), 0);
+}
+
 TEST(POLSyntaxConventions, CaretLineAndColumnCountTabsToTheNextStop) {
     struct Case {
         const char* text;

@@ -238,6 +238,33 @@ TEST_F(CompletionWidgets, TheListShowsTheNamesBytesAsTheBoxShowsThem) {
     EXPECT_EQ(List().item(0)->text(), QStringLiteral("Euro\u20AC"));
 }
 
+// At the bottom of the box the list stands above the caret's line, whole; a tip
+// wider than the room to its right keeps its start inside the box.
+TEST_F(CompletionWidgets, PopupsStayInsideTheBox) {
+    w.resize(420, 300);
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "line\r\n";
+    Box().SetText(text + "x := ");
+    Box().SetSelStart(Box().TextLength());
+    QCoreApplication::processEvents();
+    TypeTextToFocus(QStringLiteral("Cre"));
+    ASSERT_TRUE(Popup().isVisible());
+    const QRect caret = Box().CaretRect().translated(Box().viewport()->mapTo(&w, QPoint(0, 0)));
+    EXPECT_LE(Popup().geometry().bottom(), Box().geometry().bottom());
+    EXPECT_LE(Popup().geometry().bottom(), caret.top());
+
+    w.syntax().vocab().SetSTR_FunctionsSyntax("CreateNpc(x, y, template);CreateItem(x, y, objtype);"
+                                              "Print(text as String, colour as Integer, font as Integer, who "
+                                              "as Character Reference, more as Array)");
+    TypeToFocus(Qt::Key_Return, QStringLiteral("\r"));
+    TypeTextToFocus(QStringLiteral("                    Print("));
+    ASSERT_TRUE(Tip().isVisible());
+    ASSERT_GT(Tip().width(), Box().width() / 2);
+    EXPECT_GE(Tip().x(), Box().x());
+    EXPECT_LE(Tip().geometry().bottom(), Box().geometry().bottom());
+}
+
 TEST_F(CompletionWidgets, OtherKeysInTheListKeepTheBoxDisabled) {
     IntoTheList();
     QTest::keyClick(&List(), Qt::Key_C);

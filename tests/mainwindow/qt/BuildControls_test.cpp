@@ -256,6 +256,24 @@ TEST_F(BuildControlsTest, AMessageClickOpensItsFileAtItsLineAndColumn) {
     EXPECT_EQ(form->Store().max(), 1);
 }
 
+// A message far down a long script shows its line in the middle of the view, with what comes before it.
+TEST_F(BuildControlsTest, AMessageClickOffTheScreenShowsItsLineInTheMiddle) {
+    const std::string src = Path("long.src");
+    std::string text;
+    for (int i = 1; i <= 1000; ++i)
+        text += "var a" + std::to_string(i) + ";\n";
+    test::WriteBytes(src, text);
+    ShellControlWidget* panel = form->Build().ShellPanel();
+    std::string path = src;
+    std::int32_t line = 700, column = 1;
+    panel->OnMessageClick.Raise(path, line, column);
+    QCoreApplication::processEvents();
+    const RichTextBox& box = form->EditorWidget()->RTB();
+    EXPECT_EQ(box.LineIndexOf(box.SelStart()), 699);
+    ASSERT_GT(box.VisibleLines(), 4);
+    EXPECT_NEAR(box.FirstVisibleLine(), 699 - box.VisibleLines() / 2, 1);
+}
+
 TEST_F(BuildControlsTest, AMessageOfAFileOpenThroughALinkGoesToThatDocument) {
     // The scripts reached through a link; the compiler names the real path.
     std::filesystem::create_directories(dir / "real");

@@ -135,6 +135,23 @@ TEST_F(Navigation, GoToLineCountsLinesAsTheBoxDoes) {
     EXPECT_EQ(Box().SelStart(), 8); // "d"
 }
 
+// Off the screen, the line Go to Line lands on stands in the middle of the view, with what comes before it.
+TEST_F(Navigation, GoToLineShowsALineOffTheScreenInTheMiddle) {
+    std::string text;
+    for (int i = 1; i <= 1000; ++i)
+        text += "x := " + std::to_string(i) + ";\r\n";
+    form.EditorWidget()->syntax().SetText(text);
+    QCoreApplication::processEvents();
+    form.AskLineNumber = [](int, int) -> std::optional<int> { return 600; };
+    form.mnuSearchGoToLine->trigger();
+    QCoreApplication::processEvents();
+    const RichTextBox& box = Box();
+    const int shown = box.VisibleLines();
+    ASSERT_GT(shown, 4);
+    EXPECT_NEAR(box.FirstVisibleLine(), 599 - shown / 2, 1);
+    EXPECT_EQ(form.EditorWidget()->TextLines().FirstVisibleLine(), box.FirstVisibleLine());
+}
+
 TEST_F(Navigation, OpenIncludeOpensTheFileTheLineNames) {
     Box().SetSelStart(12); // on the include line
     QTest::keyClick(form.windowHandle(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
