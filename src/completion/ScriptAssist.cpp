@@ -52,7 +52,7 @@ void ScriptAssist::OpenList() {
     RichTextBox& box = editor_.RTB();
     const std::int32_t caret = box.SelStart();
     const std::shared_ptr<const ScriptWorld> world = World ? World() : nullptr;
-    all_ = CandidatesAt(world.get(), caret, editor_.vocab().FunctionList, editor_.vocab().SyntaxList);
+    all_ = CandidatesAt(world, caret, editor_.vocab().FunctionList, editor_.vocab().SyntaxList);
     wordStart_ = WordBefore(box, caret).start;
     // The automatic list gives way.
     if (WordPopup* automatic = editor_.AutoComplete()) automatic->SetVisible(false);
@@ -67,12 +67,12 @@ void ScriptAssist::Refilter() {
         CloseList();
         return;
     }
-    shown_ = Filtered(all_, word.text);
+    shown_ = all_ ? Filtered(*all_, word.text) : std::vector<std::int32_t>();
     if (shown_.empty()) {
         CloseList();
         return;
     }
-    list_.SetItems(shown_);
+    list_.SetItems(all_, shown_);
     list_.FitRows();
     Place(list_);
     list_.SetVisible(true);
@@ -84,7 +84,7 @@ void ScriptAssist::Accept() {
         CloseList();
         return;
     }
-    const std::string name = shown_[static_cast<std::size_t>(row)].name;
+    const std::string name = (*all_)[static_cast<std::size_t>(shown_[static_cast<std::size_t>(row)])].name;
     RichTextBox& box = editor_.RTB();
     const std::int32_t caret = box.SelStart();
     CloseList();
@@ -96,7 +96,7 @@ void ScriptAssist::Accept() {
 
 void ScriptAssist::CloseList() {
     list_.SetVisible(false);
-    all_.clear();
+    all_.reset();
     shown_.clear();
 }
 

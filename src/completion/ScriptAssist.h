@@ -64,8 +64,8 @@ private:
     ScriptList& list_;
     ArgumentTip& catalogueTip_;
     ScriptArgumentTip tip_;
-    std::vector<ScriptCandidate> all_;
-    std::vector<ScriptCandidate> shown_;
+    Candidates all_;
+    std::vector<std::int32_t> shown_;
     std::int32_t wordStart_ = 0;
     bool following_ = false;
     std::string followedName_;

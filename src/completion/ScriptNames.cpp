@@ -36,19 +36,9 @@ bool IsLanguageWord(std::string_view word) {
     return false;
 }
 
-std::string Origin(const ScriptWorld::Found& f, const ScriptWorld& world) {
-    if (f.path.empty() || f.path == world.Path()) return {};
-    const std::size_t cut = f.path.find_last_of("/\\");
-    return cut == std::string::npos ? f.path : f.path.substr(cut + 1);
-}
-
-std::string Detail(const Declaration& d) {
-    using Kind = Declaration::Kind;
-    if (d.kind == Kind::Function || d.kind == Kind::Program || d.kind == Kind::Module) {
-        const std::string s = d.Signature();
-        return s.substr(d.name.size());
-    }
-    return d.value.empty() ? std::string() : ":= " + d.value;
+std::string FileName(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 } // namespace
@@ -79,24 +69,51 @@ WordSpan WordAround(const RichTextBox& box, std::int32_t pos) {
     return {lineStart + static_cast<std::int32_t>(start), line.substr(start, end - start)};
 }
 
-std::vector<ScriptCandidate> CandidatesAt(const ScriptWorld* world, std::int32_t offset,
-                                          const std::vector<std::string>& catalogue,
-                                          const std::vector<std::string>& catalogueSyntax) {
+std::string DetailOf(const ScriptCandidate& c) {
+    if (!c.declaration) return c.detail;
+    const Declaration& d = *c.declaration;
+    using Kind = Declaration::Kind;
+    if (d.kind == Kind::Function || d.kind == Kind::Program || d.kind == Kind::Module)
+        return d.Signature().substr(d.name.size());
+    return d.value.empty() ? std::string() : ":= " + d.value;
+}
+
+std::string KindOf(const ScriptCandidate& c) {
+    return c.path ? std::string(c.kind) + " \xB7 " + FileName(*c.path) : std::string(c.kind);
+}
+
+Candidates CandidatesAt(const std::shared_ptr<const ScriptWorld>& world, std::int32_t offset,
+                        const std::vector<std::string>& catalogue,
+                        const std::vector<std::string>& catalogueSyntax) {
     std::vector<std::vector<ScriptCandidate>> groups(4);
+    std::size_t expected = catalogue.size() + std::size(Keywords);
+    if (world) {
+        expected += world->Script().declarations.size();
+        for (const WorldFile& file : world->Files())
+            expected += file.declarations->declarations.size();
+    }
+    groups[1].reserve(expected);
     std::unordered_set<std::string> seen;
+    seen.reserve(expected);
     auto add = [&](std::size_t group, ScriptCandidate c) {
-        if (c.name.empty() || !seen.insert(LowerAscii(c.name)).second) return;
+        if (c.name.empty()) return;
+        c.key = LowerAscii(c.name);
+        if (!seen.insert(c.key).second) return;
         groups[group].push_back(std::move(c));
+    };
+    auto declared = [&](std::size_t group, const Declaration& d, const std::string* path) {
+        if (d.kind == Declaration::Kind::Program) return;
+        add(group, {d.name, {}, d.KindName(), &d, path, {}});
     };
     if (world) {
         const std::vector<const Declaration*> locals = world->Script().LocalsAt(offset);
         for (auto it = locals.rbegin(); it != locals.rend(); ++it)
-            add(0, {(*it)->name, (*it)->KindName(), Detail(**it), {}});
-        for (const ScriptWorld::Found& f : world->All()) {
-            if (f.declaration->kind == Declaration::Kind::Program) continue;
-            add(f.module ? 2 : 1,
-                {f.declaration->name, f.declaration->KindName(), Detail(*f.declaration), Origin(f, *world)});
-        }
+            declared(0, **it, nullptr);
+        for (const Declaration& d : world->Script().declarations)
+            declared(1, d, nullptr);
+        for (const WorldFile& file : world->Files())
+            for (const Declaration& d : file.declarations->declarations)
+                declared(file.module ? 2 : 1, d, &file.path);
     }
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         std::string name = catalogue[i];
@@ -105,34 +122,26 @@ std::vector<ScriptCandidate> CandidatesAt(const ScriptWorld* world, std::int32_t
         std::string detail = i < catalogueSyntax.size() ? catalogueSyntax[i] : std::string();
         const std::size_t open = detail.find('(');
         detail = open == std::string::npos ? std::string() : detail.substr(open);
-        add(2, {name, "function", detail, {}});
+        add(2, {name, {}, "function", nullptr, nullptr, detail});
     }
     for (const char* k : Keywords)
-        add(3, {k, "keyword", {}, {}});
-    std::vector<ScriptCandidate> all;
+        add(3, {k, {}, "keyword", nullptr, nullptr, {}});
+    auto all = std::make_shared<CandidateSet>();
+    all->world = world;
     for (std::vector<ScriptCandidate>& group : groups) {
-        std::stable_sort(group.begin(), group.end(), [](const ScriptCandidate& a, const ScriptCandidate& b) {
-            return LowerAscii(a.name) < LowerAscii(b.name);
-        });
-        std::move(group.begin(), group.end(), std::back_inserter(all));
+        std::stable_sort(group.begin(), group.end(),
+                         [](const ScriptCandidate& a, const ScriptCandidate& b) { return a.key < b.key; });
+        std::move(group.begin(), group.end(), std::back_inserter(all->items));
     }
     return all;
 }
 
-std::vector<ScriptCandidate> Filtered(const std::vector<ScriptCandidate>& all, std::string_view prefix) {
+std::vector<std::int32_t> Filtered(const CandidateSet& all, std::string_view prefix) {
     const std::string lower = LowerAscii(prefix);
-    std::vector<ScriptCandidate> out;
-    for (const ScriptCandidate& c : all) {
-        if (c.name.size() < lower.size()) continue;
-        bool match = true;
-        for (std::size_t i = 0; i < lower.size() && match; ++i) {
-            char ch = c.name[i];
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-            match = ch == lower[i];
-        }
-        if (match) out.push_back(c);
-    }
-    return out;
+    std::vector<std::int32_t> rows;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].key.compare(0, lower.size(), lower) == 0) rows.push_back(static_cast<std::int32_t>(i));
+    return rows;
 }
 
 CallSite CallAtEnd(std::string_view code, std::int32_t base) {

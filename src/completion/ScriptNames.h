@@ -28,11 +28,11 @@ WordSpan WordAround(const RichTextBox& box, std::int32_t pos);
 // Every name usable at `offset` in the order the list shows them: locals and parameters, the
 // script's and its includes' names, module and catalogue functions, then the language's
 // keywords; each group by name, letter case aside, and each name once.
-std::vector<ScriptCandidate> CandidatesAt(const ScriptWorld* world, std::int32_t offset,
-                                          const std::vector<std::string>& catalogue,
-                                          const std::vector<std::string>& catalogueSyntax);
-// Those whose name starts with `prefix`, letter case aside.
-std::vector<ScriptCandidate> Filtered(const std::vector<ScriptCandidate>& all, std::string_view prefix);
+Candidates CandidatesAt(const std::shared_ptr<const ScriptWorld>& world, std::int32_t offset,
+                        const std::vector<std::string>& catalogue,
+                        const std::vector<std::string>& catalogueSyntax);
+// The indices of those whose name starts with `prefix`, letter case aside.
+std::vector<std::int32_t> Filtered(const CandidateSet& all, std::string_view prefix);
 
 struct CallSite {
     bool found = false;

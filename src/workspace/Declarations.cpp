@@ -394,7 +394,11 @@ std::vector<const Declaration*> FileDeclarations::LocalsAt(std::int32_t offset) 
 }
 
 FileDeclarations ReadDeclarations(std::string_view text, bool module) {
-    return Reader(text, module).Read();
+    FileDeclarations read = Reader(text, module).Read();
+    read.byName.reserve(read.declarations.size());
+    for (std::size_t i = 0; i < read.declarations.size(); ++i)
+        read.byName.try_emplace(LowerAscii(read.declarations[i].name), i);
+    return read;
 }
 
 } // namespace qm

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qm {
@@ -65,6 +66,14 @@ struct FileDeclarations {
     std::vector<Scope> scopes;
     // Include and use lines outside comments and strings, in order.
     std::vector<Reference> references;
+    // Lower-case name -> the first of `declarations` so named.
+    std::unordered_map<std::string, std::size_t> byName;
+
+    // The first declaration of `lowerName`, or null.
+    const Declaration* Named(const std::string& lowerName) const {
+        const auto it = byName.find(lowerName);
+        return it == byName.end() ? nullptr : &declarations[it->second];
+    }
 
     // The parameters of the function or program around `offset` and its locals
     // declared before it; nothing outside one.

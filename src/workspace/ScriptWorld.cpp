@@ -38,9 +38,10 @@ std::shared_ptr<const ScriptWorld> ScriptWorld::Build(const std::string& path, s
     // functions are found last.
     std::unordered_set<std::string> seen{path};
     std::vector<WorldFile> modules;
+    const Workspace::Reading reading = workspace.Read();
     auto follow = [&](const FileDeclarations& declarations, const std::string& from) {
         for (const Reference& reference : declarations.references) {
-            const Resolution found = workspace.Resolve(reference.ref, from);
+            const Resolution found = reading.Resolve(reference.ref, from);
             if (!found) {
                 world->problems_.push_back(found.why);
                 continue;
@@ -63,14 +64,6 @@ std::shared_ptr<const ScriptWorld> ScriptWorld::Build(const std::string& path, s
     for (WorldFile& module : modules)
         world->files_.push_back(std::move(module));
 
-    auto add = [&](const Declaration& d, const std::string& from, bool module) {
-        world->index_.try_emplace(LowerAscii(d.name), Found{&d, from, module});
-    };
-    for (const Declaration& d : world->script_.declarations)
-        add(d, path, false);
-    for (const WorldFile& file : world->files_)
-        for (const Declaration& d : file.declarations->declarations)
-            add(d, file.path, file.module);
     return world;
 }
 
@@ -81,8 +74,11 @@ ScriptWorld::Found ScriptWorld::Find(std::string_view name, std::int32_t offset)
         for (auto it = locals.rbegin(); it != locals.rend(); ++it)
             if (SameName((*it)->name, name)) return Found{*it, path_, false};
     }
-    const auto it = index_.find(LowerAscii(name));
-    return it == index_.end() ? Found{} : it->second;
+    const std::string lower = LowerAscii(name);
+    if (const Declaration* own = script_.Named(lower)) return Found{own, path_, false};
+    for (const WorldFile& file : files_)
+        if (const Declaration* d = file.declarations->Named(lower)) return Found{d, file.path, file.module};
+    return Found{};
 }
 
 std::vector<ScriptWorld::Found> ScriptWorld::All() const {

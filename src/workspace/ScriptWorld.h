@@ -72,8 +72,6 @@ private:
     FileDeclarations script_;
     std::vector<WorldFile> files_;
     std::vector<std::string> problems_;
-    // lower-case name -> the first declaration of it, in Find's order
-    std::unordered_map<std::string, Found> index_;
 };
 
 } // namespace qm

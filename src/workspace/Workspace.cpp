@@ -6,7 +6,8 @@
 namespace qm {
 
 Workspace::Workspace(FileSystem& fs, Folders& folders, CompilerEnvironment env)
-    : fs_(fs), folders_(folders), env_(std::move(env)), packages_(fs, folders) {}
+    : fs_(fs), folders_(folders), env_(std::move(env)),
+      packages_(std::make_shared<PackageIndex>(fs, folders)) {}
 
 bool Workspace::Refresh() {
     const std::string compiler = CompilerPath ? CompilerPath() : std::string();
@@ -19,14 +20,16 @@ bool Workspace::Refresh() {
     CompilerSetup setup = ReadCompilerSetup(compiler, fs_, env_);
     const bool foldersChanged = !read_ || !(setup == setup_);
     const bool rescan = foldersChanged || stale_;
-    std::vector<Package> before = packages_.All();
+    const std::vector<Package> before = packages_->All();
     setup_ = std::move(setup);
     cfgStamp_ = fs_.Stamp(setup_.cfgPath.empty() ? cfgPath : setup_.cfgPath);
     read_ = true;
     stale_ = false;
     if (!rescan) return false;
-    packages_.Scan(setup_.folders.PackageRoot);
-    const std::vector<Package>& after = packages_.All();
+    auto scanned = std::make_shared<PackageIndex>(fs_, folders_);
+    scanned->Scan(setup_.folders.PackageRoot);
+    packages_ = std::move(scanned);
+    const std::vector<Package>& after = packages_->All();
     auto same = [](const Package& a, const Package& b) {
         return a.name == b.name && a.folder == b.folder && a.version == b.version && a.enabled == b.enabled &&
                a.whyNot == b.whyNot;
@@ -52,7 +55,7 @@ std::vector<Package> Workspace::Packages() {
     {
         std::lock_guard lock(mutex_);
         changed = Refresh();
-        packages = packages_.All();
+        packages = packages_->All();
     }
     if (changed) OnChanged.Raise();
     return packages;
@@ -64,10 +67,22 @@ Resolution Workspace::Resolve(const ScriptReference& ref, const std::string& inc
     {
         std::lock_guard lock(mutex_);
         changed = Refresh();
-        result = qm::Resolve(ref, includingFile, setup_.folders, packages_, fs_);
+        result = qm::Resolve(ref, includingFile, setup_.folders, *packages_, fs_);
     }
     if (changed) OnChanged.Raise();
     return result;
+}
+
+Workspace::Reading Workspace::Read() {
+    bool changed;
+    Reading reading;
+    {
+        std::lock_guard lock(mutex_);
+        changed = Refresh();
+        reading = Reading{setup_.folders, packages_, &fs_};
+    }
+    if (changed) OnChanged.Raise();
+    return reading;
 }
 
 std::vector<std::string> Workspace::WatchedPaths() {
@@ -76,9 +91,9 @@ std::vector<std::string> Workspace::WatchedPaths() {
     const std::string compilerFolder = FolderOfPath(setup_.compilerPath, fs_.Separators());
     if (!compilerFolder.empty()) paths.push_back(compilerFolder); // an ecompile.cfg appearing
     if (!setup_.cfgPath.empty()) paths.push_back(setup_.cfgPath);
-    for (const std::string& folder : packages_.WatchedFolders())
+    for (const std::string& folder : packages_->WatchedFolders())
         paths.push_back(folder);
-    for (const Package& package : packages_.All())
+    for (const Package& package : packages_->All())
         paths.push_back(JoinPath(package.folder, "pkg.cfg"));
     return paths;
 }

@@ -10,6 +10,7 @@
 #include "workspace/PackageIndex.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ public:
     // The file `ref` names from the file at `includingFile`, or why none.
     Resolution Resolve(const ScriptReference& ref, const std::string& includingFile);
 
+    // The setup and packages as they are now, to resolve many names without asking again.
+    struct Reading {
+        CompilerFolders folders;
+        std::shared_ptr<const PackageIndex> packages;
+        FileSystem* fs = nullptr;
+        Resolution Resolve(const ScriptReference& ref, const std::string& includingFile) const {
+            return qm::Resolve(ref, includingFile, folders, *packages, *fs);
+        }
+    };
+    Reading Read();
+
     // What a watcher should look at: the cfg (or where it would be), the roots and the
     // packages' folders. Changes with every new reading.
     std::vector<std::string> WatchedPaths();
@@ -55,7 +67,8 @@ private:
     bool stale_ = false;
     FileStamp cfgStamp_;
     CompilerSetup setup_;
-    PackageIndex packages_;
+    // Replaced, never changed, once handed out.
+    std::shared_ptr<PackageIndex> packages_;
 };
 
 } // namespace qm

@@ -62,28 +62,29 @@ public:
 
 } // namespace
 
-void ScriptListModel::SetItems(std::vector<ScriptCandidate> items) {
+void ScriptListModel::SetItems(Candidates all, std::vector<std::int32_t> rows) {
     beginResetModel();
-    items_ = std::move(items);
+    all_ = std::move(all);
+    rows_ = std::move(rows);
     endResetModel();
 }
 
 int ScriptListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant ScriptListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const ScriptCandidate& c = items_[static_cast<std::size_t>(index.row())];
+    const ScriptCandidate& c = At(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return FromBytes(c.name);
     case DetailRole:
-        return FromBytes(c.detail);
+        return FromBytes(DetailOf(c));
     case KindRole:
-        return FromBytes(c.origin.empty() ? c.kind : c.kind + " \xB7 " + c.origin);
+        return FromBytes(KindOf(c));
     case Qt::ToolTipRole:
-        return FromBytes(c.name + c.detail + (c.origin.empty() ? "" : "\n" + c.origin));
+        return FromBytes(c.name + DetailOf(c) + (c.path ? "\n" + *c.path : std::string()));
     default:
         return {};
     }
@@ -114,8 +115,8 @@ ScriptListWidget::ScriptListWidget(QWidget* parent) : QtPopupFrame(parent), view
     hide();
 }
 
-void ScriptListWidget::SetItems(std::vector<ScriptCandidate> items) {
-    model_.SetItems(std::move(items));
+void ScriptListWidget::SetItems(Candidates all, std::vector<std::int32_t> rows) {
+    model_.SetItems(std::move(all), std::move(rows));
     SetSelected(model_.rowCount() > 0 ? 0 : -1);
 }
 

@@ -13,13 +13,16 @@ class ScriptListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
-    void SetItems(std::vector<ScriptCandidate> items);
-    const ScriptCandidate& At(int row) const { return items_[static_cast<std::size_t>(row)]; }
+    void SetItems(Candidates all, std::vector<std::int32_t> rows);
+    const ScriptCandidate& At(int row) const {
+        return (*all_)[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])];
+    }
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<ScriptCandidate> items_;
+    Candidates all_;
+    std::vector<std::int32_t> rows_;
 };
 
 // A child of the editor control that never takes the focus: the keys stay in the script.
@@ -30,7 +33,7 @@ public:
 
     explicit ScriptListWidget(QWidget* parent = nullptr);
 
-    void SetItems(std::vector<ScriptCandidate> items) override;
+    void SetItems(Candidates all, std::vector<std::int32_t> rows) override;
     std::int32_t Selected() const override;
     void SetSelected(std::int32_t row) override;
     std::int32_t PageRows() const override;
