@@ -111,6 +111,9 @@ std::int32_t POLSyntax::ReplaceAll(std::string_view TextToFind, std::string_view
     const std::vector<std::size_t> found = TextSearch(find, options).FindAll(rtb_.Text());
     if (found.empty()) return 0;
     std::vector<std::int32_t> starts(found.begin(), found.end());
+    // The lines from the first match to the caret after the last are those
+    // the edit's recolouring takes in, wherever the caret stood before.
+    LastCaret = starts.front();
     rtb_.ReplaceRanges(starts, std::int32_t(find.size()), TextToReplace);
     return std::int32_t(starts.size());
 }

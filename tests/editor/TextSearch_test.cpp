@@ -132,6 +132,8 @@ TEST(ReplaceAll, ReplacesEveryMatchAsOneUndoStep) {
     const ReplaceAllCase cases[] = {
         {"from the top whatever the caret", "if a\r\nif b\r\nif c", "if", "while", kCase,
          "while a\r\nwhile b\r\nwhile c", 3},
+        {"matches above the caret", "if a\r\nif b\r\nx := 1;\r\n// end", "if", "while", kCase,
+         "while a\r\nwhile b\r\nx := 1;\r\n// end", 2},
         {"overlapping matches", "aaaaa", "aa", "b", kCase, "bba", 2},
         {"a replacement holding the search text", "apple apple", "apple", "apple2", kCase, "apple2 apple2",
          2},
@@ -144,23 +146,27 @@ TEST(ReplaceAll, ReplacesEveryMatchAsOneUndoStep) {
         {"an empty document", "", "a", "b", kAnyCase, "", 0},
         {"an empty search", "abc", "", "b", kAnyCase, "abc", 0},
     };
-    for (const ReplaceAllCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Editor ed;
-        ed.Load(c.text);
-        ed.rtb.SetSelStart(ed.rtb.TextLength() / 2);
-        EXPECT_EQ(ed.syn.ReplaceAll(c.find, c.replace, c.options), c.count);
-        EXPECT_EQ(ed.syn.Text(), c.after);
-        if (c.count == 0) continue;
-        // What was put in is coloured as typed text would be.
-        if (std::string(c.name) == "from the top whatever the caret") {
-            EXPECT_EQ(ed.rtb.ColorAt(9), ed.syn.vocab().RGB_RESERVED);
+    for (const auto mode : {qm::POLSyntax::ColouringMode::Classic, qm::POLSyntax::ColouringMode::Compiler})
+        for (const ReplaceAllCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            Editor ed;
+            ed.syn.SetColouring(mode);
+            ed.Load(c.text);
+            if (std::string(c.name) == "from the top whatever the caret")
+                ed.rtb.SetSelStart(ed.rtb.TextLength() / 2);
+            EXPECT_EQ(ed.syn.ReplaceAll(c.find, c.replace, c.options), c.count);
+            EXPECT_EQ(ed.syn.Text(), c.after);
+            if (c.count == 0) continue;
+            // The text is coloured as the same text loaded afresh, wherever the matches and the caret were.
+            Editor fresh;
+            fresh.syn.SetColouring(mode);
+            fresh.Load(c.after);
+            EXPECT_EQ(ed.rtb.Colours(), fresh.rtb.Colours());
+            ed.rtb.Undo();
+            EXPECT_EQ(ed.syn.Text(), c.text);
+            ed.rtb.Redo();
+            EXPECT_EQ(ed.syn.Text(), c.after);
         }
-        ed.rtb.Undo();
-        EXPECT_EQ(ed.syn.Text(), c.text);
-        ed.rtb.Redo();
-        EXPECT_EQ(ed.syn.Text(), c.after);
-    }
 }
 
 struct Selection {
