@@ -1,6 +1,7 @@
 // Compile This and All, Open UO Client and Server, Configuration and Info, the toolbar and the context menu.
 #include "mainwindow/BuildCommands.h"
 
+#include "base/CompilerColumns.h"
 #include "documents/FileManagment.h"
 #include "documents/MultiTab.h"
 #include "editor/POLSyntax.h"
@@ -15,38 +16,6 @@ namespace {
 
 void Run(const std::function<void()>& command) {
     if (command) command();
-}
-
-// The length of the UTF-8 sequence that starts at `at`, or 0 where none starts
-// (a stray byte, a cut or an overlong sequence, a surrogate, past U+10FFFF).
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                        : 0;
-    if (length == 0 || at + length > text.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    const unsigned char second = byte(at + 1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
-}
-
-// Whether the text is UTF-8 with at least one character beyond ASCII.
-bool IsUtf8BeyondAscii(std::string_view text) {
-    bool beyond = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8Length(text, i);
-        if (length == 0) return false;
-        beyond = beyond || length > 1;
-        i += length;
-    }
-    return beyond;
 }
 
 } // namespace
@@ -67,17 +36,7 @@ std::int32_t CaretAt(std::string_view text, std::int32_t line, std::int32_t colu
     }
     std::size_t end = text.find("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    const std::size_t before = std::size_t(column > 0 ? column - 1 : 0);
-    const std::string_view row = text.substr(start, end - start);
-    if (IsUtf8BeyondAscii(row)) {
-        // The compiler counts a UTF-8 line's columns in characters, not bytes.
-        std::size_t at = 0;
-        for (std::size_t n = 0; n < before && at < row.size(); ++n)
-            at += Utf8Length(row, at);
-        return static_cast<std::int32_t>(start + at);
-    }
-    const std::size_t wanted = start + before;
-    return static_cast<std::int32_t>(wanted < end ? wanted : end);
+    return static_cast<std::int32_t>(start + CompilerColumnOffset(text.substr(start, end - start), column));
 }
 
 const std::vector<std::string>& BuildCommands::CompileAllArgs() {

@@ -50,6 +50,7 @@ void ShellControl::Compile(const std::string& CompilePath, const std::vector<std
         return;
     }
     outPut_ = std::move(text);
+    lastArgs_ = Args;
     runner_.RunBatch(path, folder);
 }
 

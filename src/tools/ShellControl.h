@@ -57,6 +57,8 @@ public:
 
     // The text of the last Compile.bat written.
     const std::string& OutPut() const { return outPut_; }
+    // The arguments of the last compile written and run.
+    const std::vector<std::string>& LastArgs() const { return lastArgs_; }
 
     // Raised with the reason when a start failed; the owner shows "Error Running Program".
     Event<std::string> OnRunError;
@@ -72,6 +74,7 @@ private:
     BatchRunner& runner_;
     std::function<std::string()> batchPath_;
     std::string outPut_;
+    std::vector<std::string> lastArgs_;
 };
 
 } // namespace qm

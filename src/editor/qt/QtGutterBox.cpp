@@ -2,11 +2,14 @@
 
 #include "base/Twips.h"
 #include "editor/qt/ByteCodec.h"
+#include "editor/qt/MarkPainting.h"
 #include "editor/qt/QtScriptView.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +125,37 @@ std::int32_t QtGutterBox::TextWidth(std::string_view text) const {
     return std::int32_t(std::ceil(PixelsToTwips(2 * margin + advance, logicalDpiX())));
 }
 
+std::vector<TextMarks::Mark> QtGutterBox::MarksOfLine(std::int32_t k) const {
+    const TextMarks* marks = lines_.Marks();
+    if (!marks || k >= lines_.LineCount()) return {};
+    const std::int32_t start = lines_.PositionOfLine(k);
+    return marks->Between(start, lines_.LineEndOf(start));
+}
+
+void QtGutterBox::PaintMark(QPainter& p, std::int32_t k, int y) {
+    const std::vector<TextMarks::Mark> marks = MarksOfLine(k);
+    if (marks.empty()) return;
+    TextMarks::Kind worst = TextMarks::Kind::Warning;
+    for (const TextMarks::Mark& m : marks)
+        if (m.kind == TextMarks::Kind::Error) worst = TextMarks::Kind::Error;
+    PaintGutterMark(p, QRect(0, y, width(), lines_.LinePixels()), worst);
+}
+
+bool QtGutterBox::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return WidgetBox::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int line = lines_.LinePixels();
+    std::int32_t k = std::max<std::int32_t>(0, (scroll_.nPos + line / 2) / line - 1);
+    while (k < LineCount() && LineTop(k + 1) <= help->pos().y())
+        ++k;
+    const QString tip = MarkToolTip(MarksOfLine(k));
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
+}
+
 int QtGutterBox::LineTop(std::int32_t k) const {
     // The script box scrolls by whole lines; its lines start at the top of its text area.
     const int line = lines_.LinePixels();
@@ -154,6 +188,7 @@ void QtGutterBox::paintEvent(QPaintEvent* event) {
         const int y = LineTop(k);
         if (y > event->rect().bottom()) break;
         if (y + line < event->rect().top()) continue;
+        PaintMark(p, k, y);
         const std::int32_t start = lineStarts_[std::size_t(k)];
         const std::int32_t end = k + 1 < count ? lineStarts_[std::size_t(k) + 1] - 2 : textLength;
         if (end <= start) continue;

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "editor/HeadlessTextBox.h"
+#include "editor/TextMarks.h"
 #include "editor/qt/WidgetBox.h"
 
 #include <QWidget>
+
+class QPainter;
 
 #include <vector>
 
@@ -85,6 +88,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A line's marks (those of the script box, TextMarks) as its tool tip.
+    bool event(QEvent* e) override;
 
 private:
     class Detached;
@@ -92,6 +97,8 @@ private:
     void TextEdited();
     // What the gutter shows changed: painted now, or when painting comes on.
     void Changed();
+    std::vector<TextMarks::Mark> MarksOfLine(std::int32_t k) const;
+    void PaintMark(QPainter& p, std::int32_t k, int y);
 
     const QtScriptView& lines_;
     HeadlessTextBox model_;

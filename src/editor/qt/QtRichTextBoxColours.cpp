@@ -342,6 +342,7 @@ void QtRichTextBox::paintEvent(QPaintEvent* e) {
     painted_ += e->region();
     ApplyVisibleFormats();
     QPlainTextEdit::paintEvent(e);
+    PaintMarks();
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 
 #include "editor/RichTextBox.h"
 #include "editor/ScriptText.h"
+#include "editor/TextMarks.h"
 #include "editor/qt/KeyCodes.h"
 #include "editor/qt/WidgetBox.h"
 
@@ -98,6 +99,12 @@ public:
     void Redo() { UndoRedo(true); }
     UndoHistory& History() { return text_->History(); }
 
+    // The marks drawn over the text (a wavy line under each span, its message
+    // as a tool tip), null for none; they must outlive the view or be unset.
+    // The gutter draws those of its script view.
+    void SetMarks(const TextMarks* marks);
+    const TextMarks* Marks() const { return marks_; }
+
     void SetTextFont(const QFont& font);
     bool RedrawOn() const { return redraw_; }
     bool OverwriteMode() const { return overwrite_; }
@@ -143,8 +150,11 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
+    // The wavy lines of the marks in the lines first..last.
+    void PaintMarks(QPainter& p, int first, int last);
     class Detached;
 
     std::int32_t Clamped(std::int32_t pos) const { return std::clamp(pos, 0, text_->Size()); }
@@ -239,6 +249,8 @@ private:
     bool dragPending_ = false;
     QPoint pressAt_;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;
+    const TextMarks* marks_ = nullptr;
+    Connection marksChanged_;
 };
 
 } // namespace qm

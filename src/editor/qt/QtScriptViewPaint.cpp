@@ -304,6 +304,7 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
                 this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
         }
     }
+    PaintMarks(p, first + std::max(0, area.top() / lineHeight_), first + area.bottom() / lineHeight_);
     if (hasFocus() && caretShown_) p.fillRect(CaretRect(), palette().color(QPalette::Text));
 }
 

@@ -11,6 +11,7 @@
 #include "mainwindow/qt/ButtomPanel.h"
 #include "mainwindow/qt/FormMain.h"
 #include "mainwindow/qt/Help.h"
+#include "mainwindow/qt/ProblemMarks.h"
 #include "mainwindow/qt/StatusBar.h"
 #include "platform/FileIO.h"
 #include "platform/Processes.h"
@@ -109,6 +110,10 @@ BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) 
     };
     for (const auto& [item, command] : items)
         connect(item, &QAction::triggered, this, [this, command = command] { ((*commands_).*command)(); });
+
+    problems_ = std::make_unique<ProblemMarks>(form, *shell_);
+    connect(form.mnuProyectNextProblem, &QAction::triggered, this, [this] { problems_->Step(true); });
+    connect(form.mnuProyectPreviousProblem, &QAction::triggered, this, [this] { problems_->Step(false); });
 
     connections_.push_back(
         toolbar_->OnClick.Connect([this](std::int16_t& index) { commands_->ButtomClick(index); }));

@@ -18,6 +18,7 @@ class QSize;
 namespace qm {
 
 class ButtomPanel;
+class ProblemMarks;
 class FormMain;
 class ShellControlWidget;
 
@@ -33,6 +34,8 @@ public:
     ButtomPanel* Toolbar() const { return toolbar_; }
     ShellControlWidget* ShellPanel() const { return shell_; }
     BuildCommands& Commands() { return *commands_; }
+    // The compiler's diagnostics in the scripts.
+    ProblemMarks& Problems() { return *problems_; }
 
     // Pops the context menu up at a global position and returns when it closes.
     std::function<void(const QPoint& at)> PopupTextBoxMenu;
@@ -55,6 +58,7 @@ private:
     ButtomPanel* toolbar_ = nullptr;
     ShellControlWidget* shell_ = nullptr;
     std::unique_ptr<BuildCommands> commands_;
+    std::unique_ptr<ProblemMarks> problems_;
     TextBoxMenuRule menuRule_;
     std::vector<Connection> connections_;
 };

@@ -339,6 +339,9 @@ void FormMain::BuildMenus() {
     mnuEditSep2 = AddSeparator(mnuEdit, "mnuEditSep2");
     mnuEditUndo = AddItem(mnuEdit, "mnuEditUndo", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuEditRedo = AddItem(mnuEdit, "mnuEditRedo", "Redo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    // An addition: POL's own formatter over the document's text.
+    mnuEditFormatDocument = AddItem(mnuEdit, "mnuEditFormatDocument", "Format Document",
+                                    QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F));
 
     mnuSearch = AddMenu(bar, "mnuSearch", "&Search");
     mnuSearchFind = AddItem(mnuSearch, "mnuSearchFind", "Find", QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -357,6 +360,11 @@ void FormMain::BuildMenus() {
     mnuProyectCompile = AddSubMenu(mnuProyect, "mnuProyectCompile", "Compile");
     mnuCompileThis = AddItem(mnuProyectCompile, "mnuCompileThis", "This", QKeySequence(Qt::Key_F5));
     mnuCompileAll = AddItem(mnuProyectCompile, "mnuCompileAll", "All", QKeySequence(Qt::Key_F6));
+    // Additions: from one diagnostic of the last compile to the next.
+    mnuProyectNextProblem =
+        AddItem(mnuProyect, "mnuProyectNextProblem", "Next Problem", QKeySequence(Qt::Key_F8));
+    mnuProyectPreviousProblem = AddItem(mnuProyect, "mnuProyectPreviousProblem", "Previous Problem",
+                                        QKeySequence(Qt::SHIFT | Qt::Key_F8));
     mnuProyectSep1 = AddSeparator(mnuProyect, "mnuProyectSep1");
     mnuProyectOpenUOClient =
         AddItem(mnuProyect, "mnuProyectOpenUOClient", "Open UO Client", QKeySequence(Qt::Key_F11));
@@ -369,6 +377,9 @@ void FormMain::BuildMenus() {
     mnuOptionsCompilerColouring =
         AddItem(mnuOptions, "mnuOptionsCompilerColouring", "Colouring as the compiler reads it");
     mnuOptionsCompilerColouring->setCheckable(true);
+    // An addition: saving a script compiles it.
+    mnuOptionsCompileOnSave = AddItem(mnuOptions, "mnuOptionsCompileOnSave", "Compile on Save");
+    mnuOptionsCompileOnSave->setCheckable(true);
 
     mnuHelp = AddMenu(bar, "mnuHelp", "&Help");
     mnuHelpInfo = AddItem(mnuHelp, "mnuHelpInfo", "Info");

@@ -162,6 +162,7 @@ public:
     QAction* mnuEditSep2 = nullptr;
     QAction* mnuEditUndo = nullptr;
     QAction* mnuEditRedo = nullptr;
+    QAction* mnuEditFormatDocument = nullptr;
     QMenu* mnuSearch = nullptr;
     QAction* mnuSearchFind = nullptr;
     QAction* mnuSearchReplace = nullptr;
@@ -176,12 +177,15 @@ public:
     QMenu* mnuProyectCompile = nullptr;
     QAction* mnuCompileThis = nullptr;
     QAction* mnuCompileAll = nullptr;
+    QAction* mnuProyectNextProblem = nullptr;
+    QAction* mnuProyectPreviousProblem = nullptr;
     QAction* mnuProyectSep1 = nullptr;
     QAction* mnuProyectOpenUOClient = nullptr;
     QAction* mnuProyectOpenServer = nullptr;
     QMenu* mnuOptions = nullptr;
     QAction* mnuOptionsConfiguration = nullptr;
     QAction* mnuOptionsCompilerColouring = nullptr;
+    QAction* mnuOptionsCompileOnSave = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpInfo = nullptr;
     QMenu* mnuTextBoxMenu = nullptr;

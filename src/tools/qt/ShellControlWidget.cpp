@@ -205,11 +205,6 @@ void ShellControlWidget::AppendLine(QTextCursor& cursor, std::string_view line) 
     }
     if (!IsAbsolute(message->path)) message->path = folder_ + message->path;
     if (message->kind == CompilerMessage::Kind::Error) ++errors_;
-    // A message without a place but with a file goes to the file's first line.
-    if (message->line == 0) {
-        message->line = 1;
-        message->column = 1;
-    }
     QTextCharFormat link;
     link.setAnchor(true);
     link.setAnchorHref(QString::number(messages_.size()));

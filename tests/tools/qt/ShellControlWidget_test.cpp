@@ -217,7 +217,8 @@ TEST_F(ShellControlWidgetTest, MessagesWithoutAPlaceAreCountedAndGoToTheirFile) 
     EXPECT_EQ(ends, std::vector<std::int32_t>{2});
     ASSERT_EQ(panel.Messages().size(), 1u);
     EXPECT_EQ(panel.Messages()[0].path, "/srv/s/good.src");
-    EXPECT_EQ(panel.Messages()[0].line, 1);
+    // No place: a click goes to the file's start.
+    EXPECT_EQ(panel.Messages()[0].line, 0);
 }
 
 TEST_F(ShellControlWidgetTest, ACopyStillThereAFewSecondsAfterTheRequestIsNoticed) {
