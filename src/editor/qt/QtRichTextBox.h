@@ -5,7 +5,6 @@
 #include "editor/ColourBuffer.h"
 #include "editor/RichTextBox.h"
 #include "editor/TextBuffer.h"
-#include "editor/TextMarks.h"
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/KeyCodes.h"
 #include "editor/qt/WidgetBox.h"
@@ -139,12 +138,6 @@ public:
     void Undo();
     void Redo();
 
-    // The marks drawn over the text (a wavy line under each span, its message
-    // as a tool tip), null for none; they must outlive the box or be unset.
-    // The gutter draws those of its script box.
-    void SetMarks(const TextMarks* marks);
-    const TextMarks* Marks() const { return marks_; }
-
     // The font of the text; a gutter and its box need the same one. Tab stops
     // follow it, in every document the box shows.
     void SetTextFont(const QFont& font);
@@ -160,7 +153,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -288,10 +280,6 @@ private:
     std::deque<RemovedColours> removed_;
     std::size_t removedSize_ = 0;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;
-
-    const TextMarks* marks_ = nullptr;
-    Connection marksChanged_;
-    void PaintMarks();
 
     mutable Line cache_;
     mutable bool cacheValid_ = false;

@@ -342,7 +342,6 @@ void QtRichTextBox::paintEvent(QPaintEvent* e) {
     painted_ += e->region();
     ApplyVisibleFormats();
     QPlainTextEdit::paintEvent(e);
-    PaintMarks();
 }
 
 } // namespace qm

@@ -11,8 +11,8 @@ namespace qm {
 
 void QtScriptView::SetMarks(const TextMarks* marks) {
     marks_ = marks;
-    marksChanged_ =
-        marks ? const_cast<TextMarks*>(marks)->Changed.Connect([this] { viewport()->update(); }) : Connection();
+    marksChanged_ = marks ? const_cast<TextMarks*>(marks)->Changed.Connect([this] { viewport()->update(); })
+                          : Connection();
     viewport()->update();
 }
 
@@ -25,7 +25,8 @@ void QtScriptView::PaintMarks(QPainter& p, int first, int last) {
         if (m.end <= m.start) continue;
         const QRect a = PositionRect(m.start);
         const QRect b = PositionRect(m.end);
-        PaintWave(p, a.left(), b.top() == a.top() ? b.left() : viewport()->width(), a.top() + ascent_ + 1, m.kind);
+        PaintWave(p, a.left(), b.top() == a.top() ? b.left() : viewport()->width(), a.top() + ascent_ + 1,
+                  m.kind);
     }
 }
 

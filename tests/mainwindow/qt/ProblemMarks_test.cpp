@@ -8,7 +8,7 @@
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
-#include "editor/qt/QtRichTextBox.h"
+#include "editor/qt/QtScriptView.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/qt/BuildControls.h"
 #include "mainwindow/qt/FormMain.h"
@@ -22,7 +22,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
-#include <QTextBlock>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -68,7 +67,7 @@ protected:
     const DiagnosticMarks& Marks() { return form->Build().Problems().Marks(); }
     // Each mark as "text it spans@line".
     std::vector<std::string> Spans() {
-        QtRichTextBox& box = form->EditorWidget()->RTB();
+        QtScriptView& box = form->EditorWidget()->RTB();
         std::vector<std::string> out;
         for (const auto& m : Marks().Marks())
             out.push_back(box.TextRange(m.start, m.end - m.start) + "@" +
@@ -107,11 +106,9 @@ TEST_F(ProblemMarksTest, AfterACompileTheShownScriptIsMarkedWhereTheMessagesSay)
     CompileAll();
     EXPECT_EQ(Spans(), (std::vector<std::string>{"Foo@1", "print@2"}));
 
-    QtRichTextBox& box = form->EditorWidget()->RTB();
+    QtScriptView& box = form->EditorWidget()->RTB();
     // A wavy line in the error's colour under "Foo", a dot in the gutter at its line.
-    QTextCursor at(box.document()->findBlockByNumber(1));
-    at.setPosition(at.position() + 6);
-    const QRect word = box.cursorRect(at);
+    const QRect word = box.PositionRect(box.PositionOfLine(1) + 5);
     const QImage text = box.viewport()->grab().toImage();
     EXPECT_TRUE(HasColour(text, QRect(word.left(), word.bottom() - 4, 20, 8), QColor(0xE0, 0x10, 0x10)));
     QtGutterBox* gutter = &form->EditorWidget()->TextLines();
@@ -132,7 +129,7 @@ TEST_F(ProblemMarksTest, MarksMoveWithEditsStayThroughSwitchesAndGoWithTheNextCo
     form->Documents().OpenPath(a, "");
     Compiles({a + ":2:6: error: Unknown identifier 'Foo'.", a + ":3:10: warning: missing ';'"});
     CompileAll();
-    QtRichTextBox& box = form->EditorWidget()->RTB();
+    QtScriptView& box = form->EditorWidget()->RTB();
     box.SetSelStart(0);
     box.setFocus();
     Key(Qt::Key_Return);
@@ -162,7 +159,7 @@ TEST_F(ProblemMarksTest, F8AndShiftF8GoThroughTheLastCompileAcrossFiles) {
     Compiles({a + ":2:6: error: Unknown identifier 'Foo'.", inc + ":2:10: error: Unknown identifier 'Bar'.",
               a + ":3:10: warning: missing ';'"});
     CompileAll();
-    QtRichTextBox& box = form->EditorWidget()->RTB();
+    QtScriptView& box = form->EditorWidget()->RTB();
     box.setFocus();
     QLabel* status = form->StatusPanels()->Panel(1);
 
