@@ -26,9 +26,11 @@ struct ColouredBox {
         v.SetColours(s.colours);
         v.SetSTR_Funciones(s.functionNames);
         if (s.compilerColouring) editor.SetColouring(POLSyntax::ColouringMode::Compiler);
-        editor.SetEnabled(true);
         // Plain text goes in as text, so a script that happens to begin like RTF is not read as RTF.
+        // Set while the box is off: the refresh below colours it, once.
+        editor.SetEnabled(false);
         rtb.SetText(boxText);
+        editor.SetEnabled(true);
         editor.SetPosition(rtb.TextLength());
         editor.Refresh();
     }
