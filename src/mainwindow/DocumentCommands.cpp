@@ -10,6 +10,7 @@
 #include "mainwindow/ScriptExport.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
+#include "platform/ProgramFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,9 +88,11 @@ private:
 
 DocumentCommands::DocumentCommands(FileManagment& store, POLSyntax& editor, MultiTab& tabs,
                                    FileSystem& fileSystem, DocumentView& view, DocumentPrompts& prompts)
-    : configPath(platform::ProgramFilePath("Config.cfg")),
-      functionsPath(platform::ProgramFilePath("Functions.lst")), availableMemory(platform::AvailableMemory),
-      store_(store), editor_(editor), tabs_(tabs), fileSystem_(fileSystem), view_(view), prompts_(prompts),
+    // Where the settings lie for this program: the user's own folder for an installed one.
+    : configPath(platform::LocateProgramFile("Config.cfg").readPath),
+      functionsPath(platform::LocateProgramFile("Functions.lst").readPath),
+      availableMemory(platform::AvailableMemory), store_(store), editor_(editor), tabs_(tabs),
+      fileSystem_(fileSystem), view_(view), prompts_(prompts),
       shown_(std::make_shared<ShownDocument>(editor)) {
     // Not guarded: a failure goes back through the store, which then drops the
     // new document, to the command, which puts back what was shown.
