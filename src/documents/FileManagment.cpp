@@ -30,6 +30,7 @@ std::string FileManagment::NameOf(const std::string& path) const {
 }
 
 std::int32_t FileManagment::Append(std::unique_ptr<FileEntry> entry) {
+    entry->Id = ++lastId_;
     files_.push_back(std::move(entry));
     return max();
 }

@@ -18,6 +18,9 @@
 namespace qm {
 
 struct FileEntry {
+    // The document's own number for as long as it is open, never given twice
+    // in a run (its slot changes as others close).
+    std::uint64_t Id = 0;
     // "" until the document is first saved; absolute.
     std::string Path;
     // The tab caption: the path's last part, or the name a new document was given.
@@ -154,6 +157,7 @@ private:
     // Pointers so that OnOpen's reference to a Content survives the vector growing.
     std::vector<std::unique_ptr<FileEntry>> files_;
     std::int64_t unnamedCount_ = 0;
+    std::uint64_t lastId_ = 0;
 };
 
 } // namespace qm

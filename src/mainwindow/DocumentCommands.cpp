@@ -636,8 +636,38 @@ bool DocumentCommands::HasDocument() const {
     return tabs_.GetTab() != 0;
 }
 
+std::vector<UnsavedWork> DocumentCommands::Unsaved() const {
+    std::vector<UnsavedWork> unsaved;
+    for (std::int32_t pos = 1; pos <= store_.max(); ++pos) {
+        const FileEntry& doc = store_.Files(pos);
+        if (doc.Changed)
+            unsaved.push_back({doc.Id, doc.Path, doc.FileName, [this, pos] { return PlainTextOf(pos); }});
+    }
+    return unsaved;
+}
+
+std::vector<std::uint64_t> DocumentCommands::UnsavedIds() const {
+    std::vector<std::uint64_t> ids;
+    for (std::int32_t pos = 1; pos <= store_.max(); ++pos)
+        if (store_.Changed(pos)) ids.push_back(store_.Files(pos).Id);
+    return ids;
+}
+
+bool DocumentCommands::RestoreUnsaved(const std::string& path, const std::string& name,
+                                      const std::string& boxText) {
+    OpenPath(path, path.empty() ? name : "");
+    const std::int32_t shown = tabs_.GetTab();
+    if (shown <= 0 || shown > store_.max()) return false;
+    if (path.empty() ? store_.Files(shown).FileName != name || !store_.LoadPathFile(shown).empty()
+                     : store_.FindOpen(path) != shown)
+        return false;
+    Guard([&] { ReplaceShownText(boxText); });
+    return true;
+}
+
 void DocumentCommands::ShowTitle() {
     view_.ShowTitle(Title());
+    DocumentsChanged.Raise();
     // Every change of the shown document ends here.
     if (HasDocument() != hadDocument_) {
         hadDocument_ = !hadDocument_;

@@ -6,6 +6,7 @@
 #include "base/Version.h"
 #include "mainwindow/DocumentPrompts.h"
 #include "mainwindow/DocumentView.h"
+#include "mainwindow/RecoveryCopies.h"
 #include "mainwindow/RecoveryPrompts.h"
 #include "platform/FileSystem.h"
 
@@ -124,6 +125,19 @@ public:
     // Puts `boxText` into the shown document in place of its whole text, as an
     // edit the user made (undoable, marking it changed), coloured anew.
     void ReplaceShownText(const std::string& boxText);
+
+    // The documents with unsaved edits, for their recovery copies.
+    std::vector<UnsavedWork> Unsaved() const;
+    // The ids of the documents with unsaved edits (cheap: no text).
+    std::vector<std::uint64_t> UnsavedIds() const;
+    // Work an earlier run left unsaved comes back: the file at `path` (or, ""
+    // for a document never saved, a new one called `name`) is shown with
+    // `boxText` as its unsaved edit over its own text. False when it could not
+    // be opened (said as any failed open).
+    bool RestoreUnsaved(const std::string& path, const std::string& name, const std::string& boxText);
+    // Raised whenever a document was opened, switched to, saved, closed or
+    // marked changed: what is unsaved may have moved.
+    Event<> DocumentsChanged;
 
     // True while a document is shown: the document, Edit and Search commands need one.
     bool HasDocument() const;

@@ -5,6 +5,7 @@
 #if __has_include(<sys/mount.h>) && __has_include(<sys/wait.h>)
 
 #include "documents/FileManagment.h"
+#include "platform/Platform.h"
 #include "platform/PlatformFileSystem.h"
 
 #include "../documents/DocumentFakes.h"
@@ -561,6 +562,21 @@ TEST(PosixFileIO, ASocketIsRefusedAsASocket) {
     EXPECT_EQ(qm::platform::WriteFileSafely(path, "x"),
               "Cannot write " + path + ": it is a socket, not a file");
     ::close(fd);
+}
+
+// A killed process its parent has not collected yet runs no more: what it
+// left is offered, though its number is still taken.
+TEST(PosixFileIO, AKilledProcessNotYetCollectedIsNotRunning) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    EXPECT_TRUE(qm::platform::ProcessIsRunning(qm::platform::ProcessId()));
+    for (int i = 0; i < 200 && qm::platform::ProcessIsRunning(std::uint64_t(child)); ++i)
+        ::usleep(10000);
+    EXPECT_FALSE(qm::platform::ProcessIsRunning(std::uint64_t(child)));
+    EXPECT_EQ(::kill(child, 0), 0); // still a zombie
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(qm::platform::ProcessIsRunning(std::uint64_t(child)));
 }
 
 // Pipes and devices are refused at once with a message, never waited on.

@@ -24,6 +24,7 @@
 #include "mainwindow/qt/QtDocumentPrompts.h"
 #include "mainwindow/qt/QtDocumentView.h"
 #include "mainwindow/qt/QtRecoveryPrompts.h"
+#include "mainwindow/qt/RecoveryWatch.h"
 #include "mainwindow/qt/StatusBar.h"
 #include "platform/AppExePath.h"
 #include "platform/FileIO.h"
@@ -49,6 +50,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -219,6 +221,22 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
         ui.recovery = ownRecoveryPrompts_.get();
     }
     documents_->recoveryPrompts = ui.recovery;
+    recovery_ = std::make_unique<RecoveryWatch>(
+        *documents_, editor_->syntax(), *ui.recovery,
+        ui.recoveryFolder.empty()
+            ? ToLocalPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                          QStringLiteral("/recovery"))
+            : ui.recoveryFolder);
+    recovery_->Report = [this](const std::string& text) {
+        statusBar_->Panel(1)->setText(QString::fromStdString(text));
+    };
+    // SIGTERM or SIGHUP: the unsaved work is in its copies; the window closes
+    // without asking, and the next start offers it.
+    recovery_->Terminated = [this] {
+        shutDownRun_ = true;
+        RunGuardedSteps(ShutDownSteps());
+        QCoreApplication::exit(0);
+    };
     // No message box before the window is shown: a file that cannot be opened
     // says why in status panel 1.
     OpenCommandLineFile = [this](const std::string& path, const std::string& fileName) {
@@ -754,6 +772,12 @@ std::vector<GuardedStep> FormMain::StartUpSteps() {
              for (const std::string& file : files)
                  if (OpenCommandLineFile) OpenCommandLineFile(file, "");
          }},
+        // Asked once the window is up, over it.
+        {"Offer the work an earlier run left unsaved",
+         [this] {
+             QTimer::singleShot(0, recovery_.get(),
+                                [this] { RunGuarded([this] { recovery_->OfferLeftWork(); }); });
+         }},
     };
 }
 
@@ -814,6 +838,7 @@ void FormMain::QueryUnload(bool& cancel) {
     // Only the question about unsaved documents may keep the window open.
     documents_->QueryUnload(cancel);
     if (cancel) return;
+    recovery_->EndOfRun();
     shutDownRun_ = true;
     RunGuardedSteps(ShutDownSteps());
 }

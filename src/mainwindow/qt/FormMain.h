@@ -50,6 +50,7 @@ class WorkspaceSession;
 class ScriptAssistSession;
 class StatusBar;
 class RecoveryPrompts;
+class RecoveryWatch;
 
 // What the document commands ask the user through, and the disk they work on.
 // A null member gets Qt's standard dialogs and message boxes and the real disk;
@@ -63,6 +64,9 @@ struct DocumentUi {
     std::string settingsPath{};
     // Restore or discard what a killed save or an earlier run left behind.
     RecoveryPrompts* recovery = nullptr;
+    // Where the copies of unsaved documents are kept; "" for the user's data
+    // folder (QStandardPaths::AppDataLocation).
+    std::string recoveryFolder{};
 };
 
 class FormMain : public QMainWindow {
@@ -95,6 +99,8 @@ public:
     MultiTabWidget* TabStripWidget() const { return tabStrip_; }
     FileManagment& Store() const { return *store_; }
     DocumentCommands& Documents() const { return *documents_; }
+    // The recovery copies of the unsaved documents.
+    RecoveryWatch& Recovery() { return *recovery_; }
 
     qm::StatusBar* StatusPanels() const { return statusBar_; }
     // The file panel at the left; a double-click on a script opens it through the store.
@@ -271,6 +277,8 @@ private:
     std::unique_ptr<FileManagment> store_;
     std::unique_ptr<DocumentView> view_;
     std::unique_ptr<DocumentCommands> documents_;
+    // Gone before the documents it copies.
+    std::unique_ptr<RecoveryWatch> recovery_;
     std::unique_ptr<WorkspaceSession> workspace_;
     std::unique_ptr<ScriptNavigation> navigation_;
     std::unique_ptr<ScriptAssistSession> scriptAssist_;

@@ -145,7 +145,15 @@ std::uint64_t ProcessId() {
 
 bool ProcessIsRunning(std::uint64_t pid) {
     if (pid == 0 || pid > 0x7fffffff) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
+    // A killed process whose parent has not collected it yet runs no more.
+    if (std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
+        char state = 0;
+        const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
+        std::fclose(stat);
+        if (read == 1 && (state == 'Z' || state == 'X')) return false;
+    }
+    return true;
 }
 
 } // namespace qm::platform
