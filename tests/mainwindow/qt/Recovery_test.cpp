@@ -11,6 +11,7 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/RecoveryCopies.h"
 #include "mainwindow/qt/FormMain.h"
+
 #include "platform/ProgramFiles.h"
 
 #include <QApplication>
@@ -132,6 +133,8 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAKilledRunLeft) {
     recovery.answers = {RecoveryPrompts::Choice::Restore, RecoveryPrompts::Choice::Later};
     auto form = Start();
     QTRY_COMPARE_WITH_TIMEOUT(recovery.asked.size(), std::size_t(2), 5000);
+    // The restored text is in this run's own copy before the old one goes.
+    EXPECT_EQ(Copies().size(), 2u);
     EXPECT_EQ(recovery.asked[0], path);
     EXPECT_EQ(recovery.asked[1], "Unnamed0.src");
     ASSERT_EQ(form->Store().max(), 1);
@@ -141,10 +144,12 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAKilledRunLeft) {
     EXPECT_EQ(ReadBytes(path), "on disk\n");
     form->EditorWidget()->RTB().Undo();
     EXPECT_EQ(form->EditorWidget()->RTB().Text(), "on disk\r\n");
+    // Back at the file's text nothing is unsaved, and no copy is kept.
+    EXPECT_FALSE(form->Store().Changed(1));
+    EXPECT_EQ(Copies().size(), 1u);
     form->EditorWidget()->RTB().Redo();
-    // The draft waits (Later); the restored one is this run's copy now.
-    const std::vector<LeftWork> copies = Copies();
-    ASSERT_EQ(copies.size(), 2u);
+    // The draft waits (Later); the restored one is this run's copy again.
+    QTRY_COMPARE_WITH_TIMEOUT(Copies().size(), std::size_t(2), 3 * RecoveryWatch::Delay);
     EXPECT_EQ(RecoveryCopies(Folder()).Left().size(), 1u);
     form.reset();
     recovery.answers = {RecoveryPrompts::Choice::Discard};
