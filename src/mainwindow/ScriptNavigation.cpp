@@ -57,7 +57,10 @@ bool ScriptNavigation::Show(const std::string& path, std::int32_t pos) {
         open_(path);
         if (NormalPath(ShownScriptPath()) != NormalPath(path)) return false; // the open said why
     }
-    editor_.SetPosition(pos);
+    // A place off the screen is shown in the middle of the view.
+    RichTextBox& box = editor_.RTB();
+    const std::int32_t at = std::clamp(pos, 0, box.TextLength());
+    editor_.GoToLine(box.LineIndexOf(at) + 1, at - box.LineStartOf(at) + 1);
     return true;
 }
 
@@ -78,12 +81,10 @@ void ScriptNavigation::GoToDefinition(std::int32_t pos) {
     const Place left{ShownScriptPath(), box.SelStart()};
     const bool here = found.path == world->Path();
     if (here) {
-        editor_.SetPosition(found.declaration->offset);
+        Show({}, found.declaration->offset);
     } else {
         if (!Show(found.path, 0)) return;
-        RichTextBox& shown = editor_.RTB();
-        editor_.SetPosition(shown.PositionOfLine(found.declaration->line - 1) + found.declaration->column -
-                            1);
+        editor_.GoToLine(found.declaration->line, found.declaration->column);
     }
     history_.push_back(left);
     if (history_.size() > HistoryDepth) history_.erase(history_.begin());

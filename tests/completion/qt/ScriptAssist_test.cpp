@@ -33,6 +33,13 @@ const char* const Script = "use uo;\r\n"
                            "  \r\n"
                            "endprogram\r\n";
 
+std::string CommentLines(int n) {
+    std::string lines;
+    for (int i = 0; i < n; ++i)
+        lines += "// more\r\n";
+    return lines;
+}
+
 class ScriptNames : public ::testing::Test {
 protected:
     ScriptNames() : form(DocumentUi{&dialogs, nullptr, nullptr, dir / "Quillmark.ini"}) {
@@ -47,7 +54,8 @@ protected:
                          "function GFCreateGump(x := 0, y := 0)\r\nendfunction\r\n"
                          "function GFTextLine(byref gump, x, y, color, text)\r\nendfunction\r\n"
                          "function AP_GetVital(who, vital_name)\r\nendfunction\r\n"
-                         "const GF_STDCOLOR := 1890;\r\n");
+                         "const GF_STDCOLOR := 1890;\r\n" +
+                             CommentLines(400) + "function FarAway()\r\nendfunction\r\n");
         test::WriteBytes(dir / "pol/scripts/modules/uo.em", "SendSysMessage(character, text, font := 3);\n");
         test::WriteBytes(dir / "pol/scripts/start.src", Script);
         form.ScriptsWorkspace().CompilerPath = [this] { return dir / "pol/ecompile"; };
@@ -188,6 +196,19 @@ TEST_F(ScriptNames, F2OpensTheIncludeAtTheDeclarationAndAltLeftComesBack) {
     Key(Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(form.TabStripWidget()->Model().GetTab(), 1);
     EXPECT_EQ(Box().SelStart(), caret);
+
+    // A declaration far down the file is shown in the middle of the view.
+    Key(Qt::Key_Left, Qt::AltModifier);
+    CaretAfter("  var gump := GFCreateGump();\r\n  ");
+    Type("FarAway");
+    Key(Qt::Key_F2);
+    ASSERT_EQ(form.TabStripWidget()->Model().GetTab(), 2);
+    const std::int32_t line = Box().LineIndexOf(Box().SelStart());
+    EXPECT_EQ(line, 408);
+    const RichTextBox& view = Box();
+    EXPECT_GE(line, view.FirstVisibleLine());
+    EXPECT_LT(line, view.FirstVisibleLine() + view.VisibleLines());
+    Key(Qt::Key_Left, Qt::AltModifier);
 
     // A name declared nowhere says so.
     CaretAfter("progr");
