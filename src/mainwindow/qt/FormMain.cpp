@@ -154,7 +154,7 @@ FormMain::FormMain(QWidget* parent) : FormMain(DocumentUi{}, parent) {}
 FormMain::FormMain(DocumentUi ui, QWidget* parent)
     : QMainWindow(parent), findReplace_([this] {
           auto* dialog = new FindReplace(editor_->syntax(), *this, search_);
-          dialog->ShowStatus = [this](const QString& message) { statusBar_->Panel(1)->setText(message); };
+          dialog->ShowStatus = [this](const QString& message) { ShowSearchMessage(message); };
           dialog->MemoryChanged = [this] { SaveSearch(); };
           return dialog;
       }),
@@ -465,7 +465,7 @@ void FormMain::ConnectMenus() {
     });
     searchCommands_ = std::make_unique<SearchCommands>(editor_->syntax(), search_);
     searchCommands_->Say = [this](const std::string& message) {
-        statusBar_->Panel(1)->setText(QString::fromStdString(message));
+        ShowSearchMessage(QString::fromStdString(message));
     };
     searchCommands_->MemoryChanged = [this] { SaveSearch(); };
     searchCommands_->OpenFind = [this] { mnuSearchFind->trigger(); };
@@ -565,6 +565,17 @@ void FormMain::LoadColouring() {
     mnuOptionsCompilerColouring->setChecked(compiler);
     editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler
                                             : POLSyntax::ColouringMode::Classic);
+}
+
+void FormMain::ShowSearchMessage(const QString& message) {
+    if (!message.isEmpty()) {
+        statusBar_->Panel(1)->setText(message);
+        return;
+    }
+    // A plain hit has nothing to say: the panel shows the document's path again.
+    const std::int32_t shown = tabStrip_->Model().GetTab();
+    const bool any = documents_->HasDocument() && shown >= 1 && shown <= store_->max();
+    view_->ShowPath(any ? store_->LoadPathFile(shown) : std::string());
 }
 
 void FormMain::LoadSearch() {

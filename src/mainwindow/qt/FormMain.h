@@ -248,6 +248,8 @@ private:
     // Match case, Whole word and the last searches, as the settings file keeps them.
     void LoadSearch();
     void SaveSearch();
+    // What a search says in status panel 1; nothing said puts the document's path back.
+    void ShowSearchMessage(const QString& message);
     // A save still waiting for its moment is made now (the window goes); never throws.
     void SaveWaitingRecentFiles() noexcept;
     void ListRecentFiles();

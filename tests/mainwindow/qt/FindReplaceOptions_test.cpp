@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -210,6 +211,32 @@ TEST_F(SearchOptionsUi, TheDialogOpensWithTheSelectionOrTheWordAtTheCaret) {
     Box().SetSelLength(7);
     d = Open(form->mnuSearchReplace);
     EXPECT_EQ(d->TextToFind->text(), QStringLiteral("CInt(a)"));
+}
+
+} // namespace
+} // namespace qm
+
+namespace qm {
+namespace {
+
+// A hit after a miss puts the document's path back where "Not found" stood.
+TEST_F(SearchOptionsUi, AHitAfterAMissShowsThePathAgain) {
+    const QString path = home.filePath(QStringLiteral("found.src"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("CInt(a);\r\n");
+    }
+    form->Documents().OpenPath(path.toStdString(), "");
+    const QString shownPath = Panel1();
+    ASSERT_FALSE(shownPath.isEmpty());
+    FindReplace* d = Open(form->mnuSearchFind);
+    Type(d->TextToFind, "nowhere");
+    Press(d->Find);
+    EXPECT_EQ(Panel1(), QStringLiteral("Not found"));
+    Type(d->TextToFind, "CInt");
+    Press(d->Find);
+    EXPECT_EQ(Panel1(), shownPath);
 }
 
 } // namespace
