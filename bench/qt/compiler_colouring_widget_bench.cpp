@@ -115,6 +115,7 @@ BENCHMARK(BM_CompilerEditorOpenBlockAtTheTop)
 // caret): switch_ms is the switch itself, the stall a user feels; the event
 // loop then runs until the rest is coloured, longest_stall_ms the longest gap
 // between two ticks of a 1 ms timer. Manual time: to all coloured. Arg: bytes.
+// back_to_classic_ms: the switch back, the classic passes over the whole text at once.
 void BM_CompilerEditorSwitchMode(benchmark::State& state) {
     std::unique_ptr<POLSyntaxWidget> editor = ShownEditor();
     OpenColoured(*editor, Script(std::size_t(state.range(0))));
@@ -122,7 +123,7 @@ void BM_CompilerEditorSwitchMode(benchmark::State& state) {
     QCoreApplication::processEvents();
     state.SetLabel(SizeLabel(state.range(0)));
     editor->syntax().TimerScroll().Start();
-    double longest = 0, switchMs = 0;
+    double longest = 0, switchMs = 0, backMs = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
         QTimer probe;
@@ -140,10 +141,13 @@ void BM_CompilerEditorSwitchMode(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.SetIterationTime(watch.Seconds());
         probe.stop();
+        const Stopwatch back;
         editor->syntax().SetColouring(POLSyntax::ColouringMode::Classic);
+        backMs = std::max(backMs, back.Seconds() * 1e3);
         QCoreApplication::processEvents();
     }
     state.counters["switch_ms"] = switchMs;
+    state.counters["back_to_classic_ms"] = backMs;
     state.counters["longest_stall_ms"] = longest;
 }
 BENCHMARK(BM_CompilerEditorSwitchMode)
