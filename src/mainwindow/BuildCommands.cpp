@@ -54,7 +54,14 @@ ToolPaths BuildCommands::TrimmedPaths() const {
 
 void BuildCommands::CompileThis() {
     if (store_.max() == 0) return;
-    Run(FileSave);
+    savingToCompile_ = true;
+    try {
+        Run(FileSave);
+    } catch (...) {
+        savingToCompile_ = false;
+        throw;
+    }
+    savingToCompile_ = false;
     // The save may have been cancelled at its dialog or failed: the document's
     // path is then still empty, and the compile gets an empty argument.
     const std::int32_t pos = tabs_.GetTab();
@@ -63,6 +70,15 @@ void BuildCommands::CompileThis() {
     // A save that failed left the edits unsaved: compiling the file on disk
     // would compile an older text than the one the user sees.
     if (!path.empty() && store_.Changed(pos)) return;
+    shell_->Compile(TrimmedPaths().compilerPath, std::vector<std::string>{path});
+}
+
+void BuildCommands::CompileSaved(const std::string& path) {
+    if (savingToCompile_ || path.size() < 4) return;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension)
+        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    if (extension != ".src") return;
     shell_->Compile(TrimmedPaths().compilerPath, std::vector<std::string>{path});
 }
 

@@ -42,6 +42,10 @@ public:
     // and no compile when the save failed (its own message said why).
     void CompileThis();
     void CompileAll();
+    // Compile on Save: the script just saved at `path` compiled as Compile This
+    // compiles it; nothing for a file that is no ".src", or while Compile This
+    // itself saves (it compiles right after).
+    void CompileSaved(const std::string& path);
     void OpenUOClient();
     void OpenServer();
     void OptionsConfiguration();
@@ -64,6 +68,7 @@ private:
     MultiTab& tabs_;
     POLSyntax& editor_;
     ShellCommands* shell_;
+    bool savingToCompile_ = false;
 };
 
 // The caret position (0-based, a CR LF counting two) of 1-based `line` and

@@ -497,15 +497,22 @@ void DocumentCommands::FileSaveAs() {
 void DocumentCommands::Save(bool saveAs) {
     const std::int32_t shown = tabs_.GetTab();
     if (shown == 0) return;
+    const FileStamp before = store_.Files(shown).Disk;
+    const std::string oldPath = store_.LoadPathFile(shown);
     store_.WriteFile(shown, editor_.Text(), saveAs);
     // Written (not cancelled): undo back to this text clears the mark again.
     if (!store_.Changed(shown)) editor_.RTB().SetSavePoint();
+    const bool written = !(store_.Files(shown).Disk == before) || store_.LoadPathFile(shown) != oldPath;
     // Save As may have renamed the tab; the refresh takes the highlight, SelTab
     // puts it back.
     SetTabTexts();
     tabs_.Refresh();
     tabs_.SelTab(shown - 1);
     ShowTitle();
+    if (written) {
+        std::string path = store_.LoadPathFile(shown);
+        FileSaved.Raise(path);
+    }
 }
 
 void DocumentCommands::FileDelete() {

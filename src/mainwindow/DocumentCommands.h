@@ -101,6 +101,8 @@ public:
     // A file was opened (or shown again through File > Open) at `path`; the
     // window keeps its recent files from this.
     Event<std::string> FileShown;
+    // File > Save or Save As wrote the shown document to `path`.
+    Event<std::string> FileSaved;
 
     // The window became active again, or a document was shown: when the shown
     // document's file was changed by another program, it is reloaded (silently

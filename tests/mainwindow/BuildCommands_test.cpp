@@ -149,6 +149,23 @@ TEST_F(BuildCommandsTest, AnUnsavedDocumentCompilesWithAnEmptyArgument) {
     EXPECT_EQ(Calls(), (Vec{"Save", "Compile(" + Folder({"", "pol"}) + "ecompile, )"}));
 }
 
+TEST_F(BuildCommandsTest, ASavedScriptCompilesOnceAndOnlyAScript) {
+    // Compile on Save's listener, as the window hooks it to File > Save.
+    build.FileSave = [this] {
+        log.push_back("Save");
+        build.CompileSaved(store.LoadPathFile(1));
+    };
+    OpenDocument(Folder({"", "s"}) + "a.src");
+    build.CompileSaved(Folder({"", "s"}) + "a.SRC");
+    build.CompileSaved(Folder({"", "s"}) + "b.inc");
+    build.CompileSaved("");
+    EXPECT_EQ(Calls(), Vec{"Compile(" + Folder({"", "pol"}) + "ecompile, " + Folder({"", "s"}) + "a.SRC)"});
+    // F5 saves, and that save compiles nothing of its own: F5 compiles right after.
+    build.CompileThis();
+    EXPECT_EQ(Calls(),
+              (Vec{"Save", "Compile(" + Folder({"", "pol"}) + "ecompile, " + Folder({"", "s"}) + "a.src)"}));
+}
+
 TEST_F(BuildCommandsTest, AFailedSaveCompilesNothing) {
     OpenDocument(Folder({"", "s"}) + "a.src");
     store.SetChanged(1, true);

@@ -112,6 +112,12 @@ BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) 
         connect(item, &QAction::triggered, this, [this, command = command] { ((*commands_).*command)(); });
 
     problems_ = std::make_unique<ProblemMarks>(form, *shell_);
+    // Options > Compile on Save: quietly, the panel opening only for errors.
+    connections_.push_back(d.FileSaved.Connect([this, &form](std::string& path) {
+        if (!form.mnuOptionsCompileOnSave->isChecked()) return;
+        shell_->RunQuietly();
+        commands_->CompileSaved(path);
+    }));
     connect(form.mnuProyectNextProblem, &QAction::triggered, this, [this] { problems_->Step(true); });
     connect(form.mnuProyectPreviousProblem, &QAction::triggered, this, [this] { problems_->Step(false); });
 

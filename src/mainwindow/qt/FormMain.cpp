@@ -463,6 +463,11 @@ void FormMain::ConnectMenus() {
                         compiler ? QStringLiteral("compiler") : QStringLiteral("classic"));
         SayIniFailure(stored.sync());
     });
+    connect(mnuOptionsCompileOnSave, &QAction::toggled, this, [this](bool on) {
+        IniSettings stored(settingsPath_);
+        stored.setValue(QStringLiteral("CompileOnSave"), on);
+        SayIniFailure(stored.sync());
+    });
     searchCommands_ = std::make_unique<SearchCommands>(editor_->syntax(), search_);
     searchCommands_->Say = [this](const std::string& message) {
         ShowSearchMessage(QString::fromStdString(message));
@@ -563,6 +568,8 @@ void FormMain::LoadColouring() {
         settings.value(QStringLiteral("Colouring")).toString() == QStringLiteral("compiler");
     const QSignalBlocker quiet(mnuOptionsCompilerColouring);
     mnuOptionsCompilerColouring->setChecked(compiler);
+    const QSignalBlocker quietSave(mnuOptionsCompileOnSave);
+    mnuOptionsCompileOnSave->setChecked(settings.value(QStringLiteral("CompileOnSave")).toBool());
     editor_->syntax().SetColouring(compiler ? POLSyntax::ColouringMode::Compiler
                                             : POLSyntax::ColouringMode::Classic);
 }

@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
 namespace qm {
 
 namespace {
@@ -101,6 +103,7 @@ void ShellControlWidget::RunBatch(const std::string& batchPath, const std::strin
     folder_ = folder;
     platform::ReadResult read = platform::ReadWholeFile(batchPath);
     if (!read.error.empty()) {
+        show();
         AppendNotice(FromLocal(read.error) + QStringLiteral(". Nothing was compiled."));
         return;
     }
@@ -120,6 +123,7 @@ void ShellControlWidget::RunBatch(const std::string& batchPath, const std::strin
     // system's code page is no text to decode.
     child_ = platform::StartChildProcess(argv, folder_, error);
     if (!child_) {
+        show();
         AppendNotice(FromLocal(error));
         std::int32_t errors = 0;
         OnCompileEnd.Raise(errors);
@@ -134,12 +138,13 @@ void ShellControlWidget::RunBatch(const std::string& batchPath, const std::strin
 }
 
 void ShellControlWidget::Begin() {
+    quiet_ = std::exchange(quietNext_, false);
     output_->clear();
     shownLines_ = 0;
     messages_.clear();
     pending_.clear();
     errors_ = 0;
-    show();
+    if (!quiet_) show();
 }
 
 void ShellControlWidget::TakeOutput() {
@@ -238,6 +243,7 @@ void ShellControlWidget::Finish(int exitCode, bool crashed) {
     output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
     child_.reset();
     outputEnded_ = false;
+    if (quiet_ && errors_ > 0) show();
     std::int32_t errors = errors_;
     OnCompileEnd.Raise(errors);
 }

@@ -50,6 +50,8 @@ public:
     QPlainTextEdit* OutPut() const { return output_; }
 
     void RunBatch(const std::string& batchPath, const std::string& folder) override;
+    // The next run shows the panel only if it ends with errors (or cannot start).
+    void RunQuietly() { quietNext_ = true; }
     // Whether a compile started here is still running.
     bool Running() const;
 
@@ -91,6 +93,8 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QTimer poll_;
     bool outputEnded_ = false;
+    bool quietNext_ = false;
+    bool quiet_ = false;
     std::string folder_;
     std::string pending_;
     std::vector<CompilerMessage> messages_;

@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QToolButton>
 
@@ -292,6 +293,54 @@ TEST_F(BuildControlsTest, AMessageOfAFileOpenThroughALinkGoesToThatDocument) {
     EXPECT_EQ(form->Store().max(), 1) << "a second copy of the open file";
     EXPECT_EQ(form->EditorWidget()->syntax().Text(), edited);
     EXPECT_EQ(form->EditorWidget()->RTB().SelStart(), 9 + 9);
+}
+
+TEST_F(BuildControlsTest, CompileOnSaveCompilesAScriptQuietlyAndIsKept) {
+    if (platform::ShellRunsBatchFiles()) GTEST_SKIP() << "the shell's console shows the compile";
+    ShellControlWidget* panel = form->Build().ShellPanel();
+    panel->Shell().SetBatchPath([this] { return Path("Compile.bat"); });
+    Commands().SetShell(panel->Shell());
+    const std::string compiler = Path("pol/ecompile");
+    paths.compilerPath = compiler;
+    const std::string script = Path("a.src"), inc = Path("b.inc");
+    test::WriteBytes(script, "print(1);\r\n");
+    test::WriteBytes(inc, "// x\r\n");
+    const auto save = [&](const std::string& path) {
+        std::filesystem::remove(dir / "args.txt");
+        form->Documents().OpenPath(path, "");
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        form->mnuFileSave->trigger();
+        QTest::qWait(50);
+        (void)QTest::qWaitFor([panel] { return !panel->Running(); }, 10000);
+        return ReadBytes(dir / "args.txt");
+    };
+    // Off by default: a save compiles nothing.
+    EXPECT_FALSE(form->mnuOptionsCompileOnSave->isChecked());
+    test::WriteFakeCompiler(compiler, dir.path().string(), "exit 0\n");
+    EXPECT_EQ(save(script), "");
+    {
+        // Switched on without writing the shared settings file; the file is tried below.
+        const QSignalBlocker quiet(form->mnuOptionsCompileOnSave);
+        form->mnuOptionsCompileOnSave->setChecked(true);
+    }
+    EXPECT_EQ(save(script), script + "\n");
+    EXPECT_TRUE(panel->isHidden()) << "a compile without errors keeps the panel closed";
+    EXPECT_EQ(save(inc), "");
+    test::WriteFakeCompiler(compiler, dir.path().string(),
+                            "echo '" + script + ":1:1: error: missing x' >&2\nexit 1\n");
+    EXPECT_EQ(save(script), script + "\n");
+    EXPECT_FALSE(panel->isHidden()) << "errors open the panel";
+    // Kept in Quillmark.ini for the next start.
+    const DocumentUi own{&dialogs, &prompts, nullptr, Path("Quillmark.ini")};
+    {
+        FormMain first(own);
+        first.Load();
+        first.mnuOptionsCompileOnSave->trigger();
+    }
+    FormMain again(own);
+    again.Load();
+    EXPECT_TRUE(again.mnuOptionsCompileOnSave->isChecked());
+    EXPECT_NE(ReadBytes(Path("Quillmark.ini")).find("CompileOnSave=true"), std::string::npos);
 }
 
 TEST_F(BuildControlsTest, ACompileWithErrorsSaysHowManyInPanelOne) {
