@@ -30,6 +30,12 @@ QStringList Names(const QListWidget* list) {
     return names;
 }
 
+// Waits up to 3 s for the condition. QTRY_* would report a timeout to QTest's own log, which GoogleTest
+// never sees: the wait is checked here instead.
+template <class Condition> bool WaitFor(Condition condition) {
+    return QTest::qWaitFor(condition, 3000);
+}
+
 void DoubleClick(QAbstractItemView* view, const QModelIndex& index) {
     const QPoint at = view->visualRect(index).center();
     // A double click is a press, a release, then the double press.
@@ -101,13 +107,16 @@ TEST(FileBrowserWidget, AFileCreatedInTheShownFolderAppears) {
 
     test::WriteBytes(dir / "new.INC", "");
     test::WriteBytes(dir / "note.txt", "");
-    QTRY_COMPARE_WITH_TIMEOUT(Names(panel.ListView()), (QStringList{"a.src", "new.INC"}), 3000);
+    EXPECT_TRUE(WaitFor([&] {
+        return Names(panel.ListView()) == QStringList{"a.src", "new.INC"};
+    })) << Names(panel.ListView()).join(' ').toStdString();
     // The user's pick survives the refresh.
     ASSERT_NE(panel.ListView()->currentItem(), nullptr);
     EXPECT_EQ(panel.ListView()->currentItem()->text(), QStringLiteral("a.src"));
 
     std::filesystem::remove(dir / "a.src");
-    QTRY_COMPARE_WITH_TIMEOUT(Names(panel.ListView()), QStringList{"new.INC"}, 3000);
+    EXPECT_TRUE(WaitFor([&] { return Names(panel.ListView()) == QStringList{"new.INC"}; }))
+        << Names(panel.ListView()).join(' ').toStdString();
 }
 
 TEST(FileBrowserWidget, AChangeOnDiskKeepsWhereTheUserScrolledBothLists) {
@@ -125,14 +134,14 @@ TEST(FileBrowserWidget, AChangeOnDiskKeepsWhereTheUserScrolledBothLists) {
     QScrollBar* folders = panel.DirSearch()->verticalScrollBar();
     QScrollBar* files = panel.ListView()->verticalScrollBar();
     // The file list lays its items out lazily.
-    QTRY_VERIFY_WITH_TIMEOUT(folders->maximum() > 0 && files->maximum() > 0, 3000);
+    ASSERT_TRUE(WaitFor([&] { return folders->maximum() > 0 && files->maximum() > 0; }));
     folders->setValue(folders->maximum() / 2);
     files->setValue(files->maximum() / 2);
     const int foldersAt = folders->value();
     const int filesAt = files->value();
 
     test::WriteBytes(dir / "zz.src", "");
-    QTRY_COMPARE_WITH_TIMEOUT(panel.ListView()->count(), 41, 3000);
+    EXPECT_TRUE(WaitFor([&] { return panel.ListView()->count() == 41; })) << panel.ListView()->count();
     QCoreApplication::processEvents();
     EXPECT_EQ(folders->value(), foldersAt);
     EXPECT_EQ(files->value(), filesAt);
@@ -222,8 +231,7 @@ TEST(FileBrowserWidget, AShownFolderDeletedOnDiskMovesThePanelToItsNearestParent
     FileBrowserWidget panel;
     panel.Browser().SetDir(dir / "a/b/c");
     std::filesystem::remove_all(dir / "a");
-    // QTRY_* reports to QTest, not to GoogleTest: wait, then check.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.Browser().GetDir() == dir.path().string(); }, 3000))
+    EXPECT_TRUE(WaitFor([&] { return panel.Browser().GetDir() == dir.path().string(); }))
         << panel.Browser().GetDir();
     EXPECT_EQ(Names(panel.ListView()), QStringList{"top.src"});
 }
