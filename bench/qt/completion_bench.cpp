@@ -62,13 +62,24 @@ enum Mode { Off = 0, WordPopupShown = 1, ArgumentTip = 2 };
 // the key press and release, the line recoloured and the popup shown or hidden;
 // painted_us adds the paint that follows (the editor's, the same with
 // completion off). The Backspace that takes the key out again is not timed.
+// The catalogue of a run: the first n names of the corpus's; or, with
+// `matching` > 0, the corpus's first n - matching and `matching` more that all
+// begin with "Crea", so that nearly the whole list is offered on every key.
+std::vector<std::string> NamesFor(std::size_t n, std::size_t matching) {
+    if (matching == 0) return CatalogueOf(n);
+    std::vector<std::string> names = CatalogueOf(n - matching);
+    for (std::size_t i = 0; i < matching; ++i)
+        names.push_back("CreateThing" + std::to_string(10000 + i));
+    return names;
+}
+
 void BM_CompletionKeyTyped(benchmark::State& state) {
     const std::size_t size = std::size_t(state.range(0));
     const Mode mode = Mode(state.range(2));
     CompletingEditor& e = OpenCompleting(size);
     qm::QtScriptView& box = e.editor->RTB();
     qm::Vocabulary& v = e.editor->syntax().vocab();
-    std::vector<std::string> names = CatalogueOf(std::size_t(state.range(1)));
+    std::vector<std::string> names = NamesFor(std::size_t(state.range(1)), std::size_t(state.range(3)));
     names.push_back("Cre"); // the tip's name, found last
     v.SetSTR_Funciones(Joined(names, ","));
     v.SetSTR_FunctionsSyntax(Joined(SignaturesOf(names), ";"));
@@ -122,7 +133,10 @@ void BM_CompletionKeyTyped(benchmark::State& state) {
 }
 BENCHMARK(BM_CompletionKeyTyped)
     ->Name("Completion/KeyTyped")
-    ->ArgsProduct({{10 * KB, 1 * MB, 10 * MB}, {405, 5000}, {Off, WordPopupShown, ArgumentTip}})
+    ->ArgsProduct({{10 * KB, 1 * MB, 10 * MB}, {405, 5000}, {Off, WordPopupShown, ArgumentTip}, {0}})
+    // 5,000 names, 4,595 of them offered for "Cre" and for "Crea".
+    ->Args({10 * KB, 5000, WordPopupShown, 4595})
+    ->Args({10 * MB, 5000, WordPopupShown, 4595})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

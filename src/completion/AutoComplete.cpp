@@ -55,7 +55,9 @@ bool AutoComplete::CheckWord(const RichTextBox& Text, const std::vector<std::str
             TrimmedView(entry).substr(0, std::size_t(WordLength)) == word)
             entries_.push_back(entry);
     }
-    std::stable_sort(entries_.begin(), entries_.end(), LessIgnoringCase);
+    // A catalogue the dialog wrote is in this order already: no sort then.
+    if (!std::is_sorted(entries_.begin(), entries_.end(), LessIgnoringCase))
+        std::stable_sort(entries_.begin(), entries_.end(), LessIgnoringCase);
     list_.SetItems(entries_);
     return !entries_.empty();
 }

@@ -1,4 +1,5 @@
-// The word-completion popup's list box on a QListWidget: shows the candidates, hands character keys on.
+// The word-completion popup's list box on a QListView over the candidates themselves: shows them, hands
+// character keys on.
 #include "completion/qt/QtCandidateList.h"
 
 #include "editor/qt/ByteCodec.h"
@@ -7,33 +8,53 @@
 
 namespace qm {
 
-QtCandidateList::QtCandidateList(QWidget* parent) : QListWidget(parent) {
+void CandidateModel::SetItems(const std::vector<std::string>& items) {
+    // Most key releases check the same word again: its rows are the ones shown.
+    if (items == items_) return;
+    beginResetModel();
+    items_ = items;
+    endResetModel();
+}
+
+int CandidateModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(items_.size());
+}
+
+QVariant CandidateModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= items_.size()) return {};
+    return PlainUnicode(items_[std::size_t(index.row())]);
+}
+
+QtCandidateList::QtCandidateList(QWidget* parent) : QListView(parent), model_(this) {
+    setModel(&model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setFrameShape(QFrame::Box);
     // A double click on an entry puts it in, as Enter does.
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+    connect(this, &QListView::doubleClicked, this, [this] {
         if (CharacterTyped) CharacterTyped(13);
     });
 }
 
 void QtCandidateList::focusInEvent(QFocusEvent* e) {
-    QListWidget::focusInEvent(e);
+    QListView::focusInEvent(e);
     if (FocusTaken) FocusTaken();
 }
 
 void QtCandidateList::SetItems(const std::vector<std::string>& items) {
     // Replaced whole and in the order given: the popup sorts, the list shows.
-    setUpdatesEnabled(false);
-    clear();
-    for (const std::string& item : items)
-        addItem(PlainUnicode(item)); // Windows-1252, as the script box shows the same bytes
-    setCurrentRow(-1);
-    setUpdatesEnabled(true);
+    model_.SetItems(items);
+    SetListIndex(-1);
 }
 
 void QtCandidateList::SetListIndex(std::int32_t index) {
-    setCurrentRow(index >= 0 && index < count() ? index : -1);
+    if (index >= 0 && index < count()) {
+        setCurrentIndex(model_.index(index));
+    } else {
+        selectionModel()->clear();
+        setCurrentIndex(QModelIndex());
+    }
 }
 
 void QtCandidateList::keyPressEvent(QKeyEvent* e) {
@@ -48,7 +69,7 @@ void QtCandidateList::keyPressEvent(QKeyEvent* e) {
     // A key that took the popup away has done its work; the rest keep the
     // list's own behaviour (arrows move, letters search).
     if (isVisible() && isEnabled())
-        QListWidget::keyPressEvent(e);
+        QListView::keyPressEvent(e);
     else
         e->accept();
 }

@@ -1,6 +1,7 @@
 // The main window: built at its design size in twips, started through a list of guarded steps, ended through
 // another.
 #include "mainwindow/qt/FormMain.h"
+#include "mainwindow/qt/KeyboardReach.h"
 
 #include "base/Twips.h"
 #include "completion/qt/EditorPopups.h"
@@ -290,6 +291,7 @@ FormMain::FormMain(DocumentUi ui, QWidget* parent)
 
     ConnectMenus();
     build_ = std::make_unique<BuildControls>(*this, designArea_);
+    InstallKeyboardReach(*this);
     // Start-up shows our own pictures; the icon theme is asked once, when the window has painted.
     AfterFirstPaint(*this, [this] {
         imageList_ = imageList_.WithThemePictures();

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -103,6 +104,10 @@ Config::Config(ConfigContext context, QWidget* parent) : QWidget(parent, Qt::Win
     // Fixed border, a close box, no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    // Escape closes it as its close box does, closing routine and all.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     setFixedSize(TwipsToPixels(InnerWidth, logicalDpiX()), TwipsToPixels(InnerHeight, logicalDpiY()));
     BuildPages();
     Connect();

@@ -26,10 +26,10 @@ bool WaitFor(const std::function<bool()>& done) {
     return true;
 }
 
-QStringList Items(const QListWidget& list) {
+QStringList Items(const qm::QtCandidateList& list) {
     QStringList out;
     for (int i = 0; i < list.count(); ++i)
-        out << list.item(i)->text();
+        out << list.Text(i);
     return out;
 }
 
@@ -99,7 +99,7 @@ TEST_F(CompletionWidgets, TypingCreShowsTheSortedNamesUnderTheCaret) {
 TEST_F(CompletionWidgets, DownAndEnterPutTheNameInPlaceWithTheCaretBehind) {
     IntoTheList();
     EXPECT_FALSE(Box().isEnabled());
-    EXPECT_EQ(List().currentRow(), 0);
+    EXPECT_EQ(List().ListIndex(), 0);
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Box().Text(), "x := CreateItem");
     EXPECT_EQ(Box().SelStart(), 15);
@@ -167,7 +167,7 @@ TEST_F(CompletionWidgets, AClickInTheListKeepsTheCaretForTheWayBack) {
         Box().SetSelStart(Box().TextLength());
         TypeTextToFocus(QStringLiteral("Cre"));
         ASSERT_TRUE(Popup().isVisible()) << name;
-        const QRect second = List().visualItemRect(List().item(1));
+        const QRect second = List().ItemRect(1);
         QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, second.center());
         EXPECT_TRUE(List().hasFocus()) << name;
         EXPECT_FALSE(Box().isEnabled()) << name;
@@ -181,7 +181,7 @@ TEST_F(CompletionWidgets, AClickInTheListKeepsTheCaretForTheWayBack) {
 TEST_F(CompletionWidgets, ADoubleClickOnAnEntryPutsItIn) {
     TypeTextToFocus(QStringLiteral("Cre"));
     ASSERT_TRUE(Popup().isVisible());
-    const QRect second = List().visualItemRect(List().item(1));
+    const QRect second = List().ItemRect(1);
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(Box().Text(), "x := CreateNpc");
@@ -234,8 +234,8 @@ TEST_F(CompletionWidgets, TheListShowsTheNamesBytesAsTheBoxShowsThem) {
     TypeToFocus(Qt::Key_Down);
     TypeToFocus(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(Box().Text(), "x := Euro\x80");
-    EXPECT_EQ(List().item(0)->text(), qm::DocumentText(Box().Text()).mid(5)); // the glyphs the box paints
-    EXPECT_EQ(List().item(0)->text(), QStringLiteral("Euro\u20AC"));
+    EXPECT_EQ(List().Text(0), qm::DocumentText(Box().Text()).mid(5)); // the glyphs the box paints
+    EXPECT_EQ(List().Text(0), QStringLiteral("Euro\u20AC"));
 }
 
 // At the bottom of the box the list stands above the caret's line, whole; a tip

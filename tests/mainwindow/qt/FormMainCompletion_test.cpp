@@ -67,8 +67,8 @@ TEST(FormMainCompletion, TheSavedCatalogueAndSwitchesDriveBothPopups) {
     AutoCompleteWidget& popup = w.form.Popups().AutoComplete();
     ASSERT_TRUE(popup.isVisible());
     ASSERT_EQ(popup.List().count(), 2);
-    EXPECT_EQ(popup.List().item(0)->text(), "CreateItemAtLocation");
-    EXPECT_EQ(popup.List().item(1)->text(), "CreateNpcFromTemplate");
+    EXPECT_EQ(popup.List().Text(0), "CreateItemAtLocation");
+    EXPECT_EQ(popup.List().Text(1), "CreateNpcFromTemplate");
     QTest::keyClick(&w.Box(), Qt::Key_Down);
     QTest::keyClick(&popup.List(), Qt::Key_Return);
     EXPECT_EQ(w.Box().Text(), "x := CreateItemAtLocation");
