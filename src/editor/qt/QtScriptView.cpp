@@ -142,11 +142,12 @@ void QtScriptView::GatherEdit(std::int32_t start, std::int32_t removed, std::int
     edit_ = {from, (to - from) - delta, to - from, true};
 }
 
-void QtScriptView::Replaced(std::int32_t start, std::int32_t removed, std::int32_t added) {
+void QtScriptView::Replaced(std::int32_t start, std::int32_t removed, std::int32_t added, bool oneLine) {
     ForgetMarks(start);
     GatherEdit(start, removed, added);
     UpdateScrollBars();
-    if (removed == added && text_->LineOf(start) == text_->LineOf(start + added))
+    // An edit within one line that made or broke no line break repaints that line; any other the rest.
+    if (oneLine)
         UpdateSpan(start, start + added);
     else
         UpdateFrom(start);
@@ -160,8 +161,10 @@ void QtScriptView::UserEdit(std::int32_t start, std::int32_t length, std::string
         colour = text_->Colours().At(start);
     else if (start > 0)
         colour = text_->Colours().At(start - 1);
+    const bool withinLine = text_->LineOf(start) == text_->LineOf(start + length);
+    const std::int32_t lines = text_->Lines();
     text_->Edit(start, length, bytes, colour, kind);
-    Replaced(start, length, std::int32_t(bytes.size()));
+    Replaced(start, length, std::int32_t(bytes.size()), withinLine && text_->Lines() == lines);
     const std::int32_t caret = start + std::int32_t(bytes.size());
     anchor_ = caret_ = caret;
     wantedX_ = -1;
@@ -186,7 +189,7 @@ void QtScriptView::UndoRedo(bool redo) {
     const std::int32_t caret = redo ? text_->Redo(made) : text_->Undo(made);
     if (caret < 0) return;
     for (const ScriptText::Made& m : made)
-        Replaced(m.start, m.removed, m.added);
+        Replaced(m.start, m.removed, m.added, false);
     anchor_ = caret_ = Clamped(caret);
     wantedX_ = -1;
     EnsureCaretVisible();

@@ -161,7 +161,7 @@ private:
     bool InsideBreak(std::int32_t pos) const;
     // Replaces start..start+length with bytes as the user's edit of this kind, raises Change.
     void UserEdit(std::int32_t start, std::int32_t length, std::string_view bytes, EditKind kind);
-    void Replaced(std::int32_t start, std::int32_t removed, std::int32_t added);
+    void Replaced(std::int32_t start, std::int32_t removed, std::int32_t added, bool oneLine);
     void GatherEdit(std::int32_t start, std::int32_t removed, std::int32_t added);
     void ChangeRaised() override { edit_ = {}; }
     void UndoRedo(bool redo);
@@ -233,6 +233,8 @@ private:
     // The part of the text area showing the lines of positions from..to (to included); empty when none shows.
     QRect SpanRect(std::int32_t from, std::int32_t to) const;
     bool overwrite_ = false;
+    // What an input method is composing, shown at the caret until it commits.
+    QString preedit_;
     bool caretShown_ = true;
     QBasicTimer blink_;
     int paints_ = 0;

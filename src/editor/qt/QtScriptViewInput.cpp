@@ -450,6 +450,10 @@ void QtScriptView::dropEvent(QDropEvent* e) {
 
 void QtScriptView::inputMethodEvent(QInputMethodEvent* e) {
     if (!e->commitString().isEmpty()) InsertTyped(e->commitString());
+    if (preedit_ != e->preeditString()) {
+        preedit_ = e->preeditString();
+        UpdateSpan(caret_, caret_);
+    }
     e->accept();
 }
 

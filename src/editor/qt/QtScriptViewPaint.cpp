@@ -305,7 +305,17 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
         }
     }
     PaintMarks(p, first + std::max(0, area.top() / lineHeight_), first + area.bottom() / lineHeight_);
-    if (hasFocus() && caretShown_) p.fillRect(CaretRect(), palette().color(QPalette::Text));
+    const QRect caret = CaretRect();
+    if (!preedit_.isEmpty()) {
+        // The composition stands at the caret, underlined, on the page's colour.
+        const QRectF r(caret.left(), caret.top(), QFontMetricsF(font_).horizontalAdvance(preedit_),
+                       lineHeight_);
+        p.fillRect(r, palette().color(QPalette::Base));
+        p.setPen(palette().color(QPalette::Text));
+        p.drawText(QPointF(r.left(), r.top() + ascent_), preedit_);
+        p.drawLine(QPointF(r.left(), r.bottom() - 1), QPointF(r.right(), r.bottom() - 1));
+    }
+    if (hasFocus() && caretShown_) p.fillRect(caret, palette().color(QPalette::Text));
 }
 
 } // namespace qm

@@ -118,6 +118,23 @@ TEST_F(View, OnlyTheLinesInViewAreLaidOutAndALongLineOnlyWhereItIsShown) {
     EXPECT_EQ(PixelsLike(img, Reddish), 0);
 }
 
+TEST_F(View, AKeyRepaintsItsLineAndALineBreakTheLinesFromItsOwnOn) {
+    box.SetText(NumberedLines(100));
+    box.SetSelStart(box.PositionOfLine(3) + 2);
+    Settle();
+    box.TakePainted();
+    Type("x");
+    Settle();
+    const QRect line = box.TakePainted().boundingRect();
+    EXPECT_EQ(line.top(), 3 * box.LinePixels());
+    EXPECT_LE(line.height(), box.LinePixels());
+    Key(Qt::Key_Return);
+    Settle();
+    const QRect below = box.TakePainted().boundingRect();
+    EXPECT_EQ(below.top(), 3 * box.LinePixels());
+    EXPECT_EQ(below.bottom(), box.viewport()->rect().bottom());
+}
+
 TEST_F(View, ColoursReachTheScreenAndWithPaintingOffNothingIsRedrawn) {
     box.SetText("print(red);\r\nvar other;");
     box.PaintRange(6, 3, Red);
@@ -362,9 +379,16 @@ TEST_F(View, PasteEntersWhatTheBytesShowAndCopyGivesTheBytesAsText) {
 TEST_F(View, AnInputMethodTypesTheByteOfWhatItCommits) {
     box.SetText("ab");
     box.SetSelStart(1);
-    QInputMethodEvent compose(QStringLiteral("\u00b4"), {});
+    Settle();
+    const auto ink = [&] {
+        return PixelsLike(box.viewport()->grab().toImage(), [](QColor c) { return c.lightness() < 100; });
+    };
+    const int before = ink();
+    QInputMethodEvent compose(QStringLiteral("\u00b4WW"), {});
     QCoreApplication::sendEvent(QApplication::focusWidget(), &compose);
-    EXPECT_EQ(box.Text(), "ab"); // composing types nothing yet
+    EXPECT_EQ(box.Text(), "ab"); // composing types nothing yet, but shows at the caret
+    Settle();
+    EXPECT_GT(ink(), before + 20);
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf16(u"\u00e9\u20ac"));
     QCoreApplication::sendEvent(QApplication::focusWidget(), &commit);
