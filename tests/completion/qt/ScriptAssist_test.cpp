@@ -124,6 +124,14 @@ TEST_F(ScriptNames, CtrlSpaceListsTheNamesTypingFiltersAndEnterPutsOneIn) {
     EXPECT_NE(Text().find("\r\n  GFTextLine\r\nendprogram"), std::string::npos) << Text();
     EXPECT_FALSE(form.Popups().AutoComplete().isVisible());
 
+    // Tab puts the chosen name in as Enter does.
+    Type(" GFC");
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(Rows(), QStringList{"GFCreateGump"});
+    Key(Qt::Key_Tab);
+    EXPECT_FALSE(Session().List().isVisible());
+    EXPECT_NE(Text().find("GFTextLine GFCreateGump\r\n"), std::string::npos) << Text();
+
     // Escape closes the list and changes nothing.
     Type(" GF");
     Key(Qt::Key_Space, Qt::ControlModifier);
@@ -139,6 +147,17 @@ TEST_F(ScriptNames, CtrlSpaceListsTheNamesTypingFiltersAndEnterPutsOneIn) {
     ASSERT_TRUE(Session().List().isVisible());
     QTest::mouseClick(Box().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_FALSE(Session().List().isVisible());
+}
+
+TEST_F(ScriptNames, TheWorldIsReadAgainAMomentAfterAnEditNotOnTheKey) {
+    CaretAfter("  var gump := GFCreateGump();\r\n  ");
+    Type("var fresh;");
+    // The key itself read nothing: the world is still the one from before it.
+    EXPECT_TRUE(Session().Updater().Stale());
+    const std::int32_t caret = Box().SelStart(); // a local of the program, declared before the caret
+    EXPECT_EQ(Session().Updater().Latest()->Find("fresh", caret).declaration, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Session().Updater().Stale(); }, 5000));
+    EXPECT_NE(Session().Updater().Latest()->Find("fresh", caret).declaration, nullptr);
 }
 
 TEST_F(ScriptNames, CtrlSpaceReplacesTheAutomaticList) {
