@@ -1,0 +1,211 @@
+// The real program killed mid-edit on an X display of its own: SIGKILL leaves the typed text in its recovery
+// copy, the next start offers it, and SIGTERM writes the copies at once and ends the program.
+#include "mainwindow/RecoveryCopies.h"
+
+#include "../../platform/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#if __has_include(<sys/wait.h>) && __has_include(<spawn.h>)
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::TempDir;
+using test::WriteBytes;
+
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit status once it ended within `wait`, else nullopt.
+std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds wait) {
+    for (auto end = std::chrono::steady_clock::now() + wait; std::chrono::steady_clock::now() < end;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+}
+
+template <class Condition> bool Eventually(Condition condition, std::chrono::milliseconds wait = 10000ms) {
+    for (auto end = std::chrono::steady_clock::now() + wait; std::chrono::steady_clock::now() < end;) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+class RealProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool on the PATH";
+        for (int n = 150; n < 250 && display.empty(); ++n)
+            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                display = ":" + std::to_string(n);
+        ASSERT_FALSE(display.empty());
+        xvfb = Spawn({"Xvfb", display, "-screen", "0", "1280x900x24", "-nolisten", "tcp"}, {});
+        ASSERT_GT(xvfb, 0);
+        ASSERT_TRUE(Eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }));
+        // Away from a build tree, the program keeps its settings in the user's folders.
+        fs::create_directories(dir.path() / "bin");
+        fs::copy_file(QM_APP_PATH, dir / "bin/quillmark");
+        env = {"DISPLAY=" + display,
+               "QT_QPA_PLATFORM=xcb",
+               "HOME=" + (dir / "home"),
+               "XDG_DATA_HOME=" + (dir / "data"),
+               "XDG_CONFIG_HOME=" + (dir / "config"),
+               "XDG_CACHE_HOME=" + (dir / "cache"),
+               "XDG_RUNTIME_DIR=" + (dir / "run")};
+        fs::create_directories(dir.path() / "run");
+        fs::permissions(dir.path() / "run", fs::perms::owner_all);
+    }
+    void TearDown() override {
+        if (program > 0) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, nullptr, 0);
+        }
+        if (xvfb > 0) {
+            ::kill(xvfb, SIGTERM);
+            ::waitpid(xvfb, nullptr, 0);
+        }
+    }
+    int Xdotool(const std::string& arguments) {
+        std::string command = "env";
+        for (const std::string& e : env)
+            command += " '" + e + "'";
+        return std::system((command + " timeout 10 xdotool " + arguments + " >/dev/null 2>&1").c_str());
+    }
+    std::string Xdotool(const std::string& arguments, bool) {
+        std::string command = "env";
+        for (const std::string& e : env)
+            command += " '" + e + "'";
+        std::string out;
+        if (FILE* p = ::popen((command + " timeout 10 xdotool " + arguments + " 2>/dev/null").c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, p))
+                out += buffer;
+            ::pclose(p);
+        }
+        return out;
+    }
+    void Start(std::vector<std::string> args) {
+        args.insert(args.begin(), dir / "bin/quillmark");
+        program = Spawn(args, env);
+        ASSERT_GT(program, 0);
+    }
+    // The copies now in the data folder whose text holds `text`, by the process that wrote them.
+    std::vector<LeftWork> CopiesHolding(const std::string& text) const {
+        std::vector<LeftWork> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "data/quillmark/recovery", error)) {
+            LeftWork work;
+            work.file = entry.path().filename().string();
+            if (RecoveryCopies::Decode(test::ReadBytes(entry.path().string()), work) &&
+                work.text.find(text) != std::string::npos)
+                found.push_back(work);
+        }
+        return found;
+    }
+    std::string Pid() const { return std::to_string(program) + "-"; }
+
+    TempDir dir;
+    std::string display;
+    std::vector<std::string> env;
+    pid_t xvfb = -1, program = -1;
+};
+
+TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
+    const std::string script = dir / "a.src";
+    WriteBytes(script, "program main()\nendprogram\n");
+    Start({script});
+    ASSERT_EQ(Xdotool("search --sync --onlyvisible --name 'a.src'"), 0) << "the window did not show";
+    const std::string window = Xdotool("search --onlyvisible --name 'a.src'", true);
+    Xdotool("windowfocus --sync " + window.substr(0, window.find('\n')));
+    std::this_thread::sleep_for(300ms);
+    Xdotool("type --delay 30 zzkilled");
+    ASSERT_TRUE(Eventually([&] { return !CopiesHolding("zzkilled").empty(); })) << "no copy after the pause";
+    ::kill(program, SIGKILL);
+    ASSERT_TRUE(WaitFor(program, 5000ms));
+    program = -1;
+    EXPECT_EQ(test::ReadBytes(script), "program main()\nendprogram\n");
+
+    // The next start asks; Enter is Restore.
+    Start({});
+    ASSERT_TRUE(Eventually([&] {
+        const std::string windows = Xdotool("search --onlyvisible --name 'Quillmark'", true);
+        return std::count(windows.begin(), windows.end(), '\n') >= 2;
+    })) << "nothing was offered";
+    std::this_thread::sleep_for(300ms);
+    const std::string windows = Xdotool("search --onlyvisible --name 'Quillmark'", true);
+    const std::string box = windows.substr(windows.rfind('\n', windows.size() - 2) + 1);
+    Xdotool("windowfocus --sync " + box.substr(0, box.find('\n')));
+    Xdotool("key Return");
+    // Restored, it is this run's unsaved work: its own copy holds it.
+    ASSERT_TRUE(Eventually([&] {
+        for (const LeftWork& w : CopiesHolding("zzkilled"))
+            if (w.file.rfind(Pid(), 0) == 0) return true;
+        return false;
+    })) << "the restored text is in no copy of the new run";
+    EXPECT_TRUE(CopiesHolding("zzkilled").size() == 1);
+
+    // Typed, then SIGTERM at once: the copy is written before the program ends, with no question.
+    Xdotool("type --delay 30 yyterm");
+    ::kill(program, SIGTERM);
+    const std::optional<int> status = WaitFor(program, 10000ms);
+    ASSERT_TRUE(status) << "SIGTERM did not end the program";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    const std::string pid = Pid();
+    program = -1;
+    const std::vector<LeftWork> left = CopiesHolding("yyterm");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].file.rfind(pid, 0), 0u);
+    EXPECT_NE(left[0].text.find("zzkilled"), std::string::npos);
+    EXPECT_EQ(left[0].path, script);
+    EXPECT_EQ(test::ReadBytes(script), "program main()\nendprogram\n");
+}
+
+} // namespace
+} // namespace qm
+
+#endif
