@@ -191,16 +191,21 @@ void BM_FindInFilesSearch(benchmark::State& state) {
     const FindInFiles search(query, {});
     std::atomic<bool> stop{false};
     FindInFilesSummary summary;
+    const auto threads = unsigned(state.range(1));
     for (auto _ : state)
-        summary = search.Run(stop, [](FileHits&&) {});
-    state.SetLabel(query.options.matchCase ? "match case" : "any case");
+        summary = search.Run(
+            stop, [](FileHits&&) {}, threads);
+    state.SetLabel(std::string(query.options.matchCase ? "match case" : "any case") + ", " +
+                   std::to_string(threads) + (threads == 1 ? " thread" : " threads"));
     state.counters["matches"] = double(summary.matches);
     state.counters["files"] = double(summary.filesSearched);
 }
 BENCHMARK(BM_FindInFilesSearch)
     ->Name("Search/FindInFiles/Search")
-    ->Arg(1)
-    ->Arg(0)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 8})
+    ->Args({0, 8})
     ->Unit(benchmark::kMillisecond);
 
 // grep -rn over the same tree, its output read to the end, as a terminal would.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace qm {
@@ -212,13 +213,43 @@ FileHits FindInFiles::SearchFile(const std::string& path, FindInFilesSummary& su
 }
 
 FindInFilesSummary FindInFiles::Run(const std::atomic<bool>& stop,
-                                    const std::function<void(FileHits&&)>& onFile) const {
+                                    const std::function<void(FileHits&&)>& onFile, unsigned threads) const {
     FindInFilesSummary summary;
     const std::vector<std::string> files = CollectFiles(summary, stop);
-    for (const std::string& path : files) {
-        if (stop.load(std::memory_order_relaxed)) break;
-        FileHits hits = SearchFile(path, summary);
-        if (!hits.hits.empty() && onFile) onFile(std::move(hits));
+    threads = std::max(1u, threads);
+    // Files go out in batches: the threads share a batch, each taking the next
+    // file, then its hits go to onFile in the files' order, so the listing
+    // reads the same however many threads searched it.
+    constexpr std::size_t Batch = 256;
+    std::vector<FileHits> hits;
+    std::vector<FindInFilesSummary> counts;
+    for (std::size_t begin = 0; begin < files.size() && !stop.load(std::memory_order_relaxed);
+         begin += Batch) {
+        const std::size_t end = std::min(files.size(), begin + Batch);
+        hits.assign(end - begin, FileHits{});
+        counts.assign(end - begin, FindInFilesSummary{});
+        std::atomic<std::size_t> next{begin};
+        const auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < end && !stop.load(std::memory_order_relaxed);)
+                hits[i - begin] = SearchFile(files[i], counts[i - begin]);
+        };
+        const unsigned helpers = unsigned(std::min<std::size_t>(threads, end - begin)) - 1;
+        std::vector<std::thread> pool;
+        pool.reserve(helpers);
+        for (unsigned t = 0; t < helpers; ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread& t : pool)
+            t.join();
+        for (std::size_t i = 0; i < end - begin; ++i) {
+            const FindInFilesSummary& c = counts[i];
+            summary.matches += c.matches;
+            summary.filesMatched += c.filesMatched;
+            summary.filesSearched += c.filesSearched;
+            summary.binarySkipped += c.binarySkipped;
+            summary.unreadable.insert(summary.unreadable.end(), c.unreadable.begin(), c.unreadable.end());
+            if (!hits[i].hits.empty() && onFile) onFile(std::move(hits[i]));
+        }
     }
     summary.stopped = stop.load();
     return summary;

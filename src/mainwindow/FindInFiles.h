@@ -82,9 +82,11 @@ public:
     std::vector<std::string> CollectFiles(FindInFilesSummary& summary, const std::atomic<bool>& stop) const;
     // Searches one file; thread-safe. Adds to the counts of `summary` when given.
     FileHits SearchFile(const std::string& path, FindInFilesSummary& summary) const;
-    // Everything in order on this thread; onFile hears of each file with hits when it has been searched.
-    FindInFilesSummary Run(const std::atomic<bool>& stop,
-                           const std::function<void(FileHits&&)>& onFile) const;
+    // Everything, the files searched by `threads` threads (this one among
+    // them); onFile hears of each file with hits on this thread, in the
+    // files' order, once the files before it are searched.
+    FindInFilesSummary Run(const std::atomic<bool>& stop, const std::function<void(FileHits&&)>& onFile,
+                           unsigned threads = 1) const;
 
     const FindInFilesQuery& Query() const { return query_; }
 

@@ -40,20 +40,25 @@ struct Outcome {
     FindInFilesSummary summary;
 };
 
-Outcome Search(const TempDir& dir, FindInFilesQuery query, std::vector<OpenText> open = {}) {
+Outcome Search(const TempDir& dir, FindInFilesQuery query, std::vector<OpenText> open = {},
+               unsigned threads = 1) {
     query.folder = dir.path().string();
     const FindInFiles search(query, std::move(open));
     std::atomic<bool> stop{false};
     Outcome out;
     const std::string root = dir.path().string() + "/";
-    out.summary = search.Run(stop, [&](FileHits&& file) {
-        // Relative to the tree, in one separator on every system.
-        std::string relative = file.path.substr(root.size());
-        std::replace(relative.begin(), relative.end(), '\\', '/');
-        std::vector<std::string>& lines = out.hits[relative];
-        for (const FileHit& hit : file.hits)
-            lines.push_back(std::to_string(hit.line) + ":" + std::to_string(hit.column) + ":" + hit.lineText);
-    });
+    out.summary = search.Run(
+        stop,
+        [&](FileHits&& file) {
+            // Relative to the tree, in one separator on every system.
+            std::string relative = file.path.substr(root.size());
+            std::replace(relative.begin(), relative.end(), '\\', '/');
+            std::vector<std::string>& lines = out.hits[relative];
+            for (const FileHit& hit : file.hits)
+                lines.push_back(std::to_string(hit.line) + ":" + std::to_string(hit.column) + ":" +
+                                hit.lineText);
+        },
+        threads);
     return out;
 }
 
@@ -121,6 +126,21 @@ TEST(FindInFiles, SearchesTheTreeAsTheFilesHoldTheirBytes) {
     flat.subfolders = false;
     flat.patterns = "*.SRC; *.txt";
     EXPECT_EQ(Search(dir, flat).summary.filesSearched, 2);
+}
+
+// Several threads list the same hits in the same order, with the same counts.
+TEST(FindInFiles, ThreadsFindWhatOneFinds) {
+    TempDir dir;
+    MakeTree(dir);
+    for (int i = 0; i < 600; ++i)
+        WriteBytes(dir / ("pkg/deep/f" + std::to_string(i) + ".src"),
+                   std::string(std::size_t(i % 7), '\n') + "cint");
+    const Outcome one = Search(dir, Query("cint", {false, false}), {}, 1);
+    const Outcome four = Search(dir, Query("cint", {false, false}), {}, 4);
+    EXPECT_EQ(four.hits, one.hits);
+    EXPECT_EQ(SummaryLine(four.summary), SummaryLine(one.summary));
+    EXPECT_EQ(one.summary.matches, 608);
+    EXPECT_EQ(four.summary.binarySkipped, 1);
 }
 
 TEST(FindInFiles, OpenDocumentsAreSearchedInTheirCurrentText) {

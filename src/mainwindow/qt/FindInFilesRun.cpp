@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
@@ -60,14 +62,22 @@ void FindInFilesRun::Start(const FindInFilesQuery& query, std::vector<OpenText> 
 
     shared_ = std::make_shared<Shared>();
     auto search = std::make_shared<const FindInFiles>(query, std::move(open));
-    threads_.emplace_back(QThread::create([shared = shared_, search] {
-        FindInFilesSummary summary = search->Run(shared->stop, [&](FileHits&& hits) {
-            const std::lock_guard<std::mutex> lock(shared->mutex);
-            shared->queue.push_back(std::move(hits));
-        });
+    threads_.emplace_back(QThread::create([this, shared = shared_, search] {
+        // Reading the files is most of the work, and the disk answers several at once.
+        const unsigned threads = std::clamp(QThread::idealThreadCount(), 1, 8);
+        FindInFilesSummary summary = search->Run(
+            shared->stop,
+            [&](FileHits&& hits) {
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->queue.push_back(std::move(hits));
+            },
+            unsigned(threads));
         const std::lock_guard<std::mutex> lock(shared->mutex);
         shared->summary = std::move(summary);
         shared->done = true;
+        // The last lines go in at once rather than at the next tick. The run
+        // waits for its threads before it goes, so it is there to be called.
+        QMetaObject::invokeMethod(this, &FindInFilesRun::Drain, Qt::QueuedConnection);
     }));
     threads_.back()->start();
     drain_.start();
