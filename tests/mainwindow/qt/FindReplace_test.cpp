@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +83,7 @@ TEST_F(FindDialog, CaptionsAndFirstLook) {
     EXPECT_EQ(d->minimumSize(), d->maximumSize());
     const QPoint centre = d->screen()->availableGeometry().center();
     EXPECT_LE((d->geometry().center() - centre).manhattanLength(), 2);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToFind));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToFindList));
 }
 
 TEST_F(FindDialog, FindsDownAndWrapsOverTwoPresses) {
@@ -193,7 +194,7 @@ TEST_F(FindDialog, ACharacterWithoutAByteFindsNothing) {
 // buttons, so that typing on after a Tab lands in the replacement.
 TEST_F(FindDialog, TabGoesFromTheSearchTextToTheReplacement) {
     FindReplace* d = Open(form.mnuSearchReplace);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToFind));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToFindList));
     const auto typeToFocused = [](Qt::Key key, const QString& text = {}) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
@@ -208,11 +209,11 @@ TEST_F(FindDialog, TabGoesFromTheSearchTextToTheReplacement) {
     EXPECT_EQ(d->TextToReplace->text(), QStringLiteral("b"));
     // On round the whole window: every control once, the text boxes before the buttons.
     std::vector<QWidget*> order{QApplication::focusWidget()};
-    for (int i = 0; i < 12 && order.back() != d->TextToFind; ++i) {
+    for (int i = 0; i < 12 && order.back() != d->TextToFindList; ++i) {
         typeToFocused(Qt::Key_Tab);
         order.push_back(QApplication::focusWidget());
     }
-    ASSERT_EQ(order.back(), static_cast<QWidget*>(d->TextToFind));
+    ASSERT_EQ(order.back(), static_cast<QWidget*>(d->TextToFindList));
     const auto at = [&](QWidget* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
     // The direction is one stop, as a group of option buttons is.
     const auto direction = std::min(at(d->Option1), at(d->Option2));

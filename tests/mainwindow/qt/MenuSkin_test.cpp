@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -237,11 +238,10 @@ TEST(MenuSkin, OwnPicturesFirstAndTheIconThemeAfterTheFirstPaint) {
     EXPECT_TRUE(RedTheme::IsRed(newButton->icon()));
     // The theme has no document-open: our own picture stays.
     EXPECT_EQ(Picture(Item(form, "mnuFileOpen")->icon()), Picture(ImageList::OwnPicture("s_Key2")));
-    // The folders below the shown one are closed ones, the theme's folder.
-    QTreeWidgetItem* last = folders->topLevelItem(0);
-    while (last->childCount() > 0)
-        last = last->child(last->childCount() - 1);
-    EXPECT_EQ(RedTheme::IsRed(last->icon(0)), !last->data(0, Qt::UserRole + 1).toBool());
+    // The folders take the theme's folder; an open one too, since the theme's
+    // lookup falls back from "folder-open" to "folder".
+    for (QTreeWidgetItemIterator it(folders); *it; ++it)
+        EXPECT_TRUE(RedTheme::IsRed((*it)->icon(0))) << (*it)->text(0).toStdString();
     form.close();
 }
 
