@@ -110,7 +110,13 @@ std::string RecoveryCopies::Keep(const std::vector<UnsavedWork>& unsaved, bool a
             const std::uint64_t digest = std::hash<std::string>{}(text) ^ std::hash<std::string>{}(work.path);
             const auto known = copies_.find(work.id);
             if (!all && known != copies_.end() && known->second.digest == digest) continue;
-            if (all || copies_.empty()) platform::CreateFolders(folder_);
+            if (all || copies_.empty()) {
+                platform::CreateFolders(folder_);
+                // Unsaved work is the user's own: nobody else may list or read it.
+                std::error_code ignored;
+                std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::replace, ignored);
+            }
             const std::string file = FileFor(work.id);
             const std::string error =
                 platform::WriteFileSafely(file, Encode(work.path, work.name, Now(), text));

@@ -65,6 +65,12 @@ TEST(RecoveryCopies, ARunningCopyKeepsItsOwnAndOnlyRewritesWhatMoved) {
               "");
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+    // Unsaved work is nobody else's to read (where files have such rights).
+    if (platform::PathSeparator == '/') {
+        EXPECT_EQ(std::filesystem::status(folder).permissions() &
+                      (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none);
+    }
     // Its own copies are not work left by another run.
     EXPECT_TRUE(copies.Left().empty());
     EXPECT_TRUE(RecoveryCopies(folder).Left().empty());
