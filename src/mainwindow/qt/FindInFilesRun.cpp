@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,6 +30,16 @@ QString PathText(const std::string& path) {
 FindInFilesRun::FindInFilesRun(ShellControlWidget& panel, QObject* parent) : QObject(parent), panel_(panel) {
     drain_.setInterval(10);
     connect(&drain_, &QTimer::timeout, this, &FindInFilesRun::Drain);
+    // A compile that takes the panel over ends the listing: its lines are not
+    // to be mixed with the compiler's.
+    connect(panel_.OutPut()->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (writing_ || !shared_) return;
+        shared_->stop = true;
+        shared_.reset();
+        pending_.clear();
+        places_.clear();
+        drain_.stop();
+    });
     // Ahead of the panel's own filter, which knows only the compiler's messages.
     panel_.OutPut()->installEventFilter(this);
     panel_.OutPut()->viewport()->installEventFilter(this);
@@ -52,6 +63,7 @@ void FindInFilesRun::Start(const FindInFilesQuery& query, std::vector<OpenText> 
     places_.clear();
     lines_ = 0;
     QPlainTextEdit* out = panel_.OutPut();
+    const QScopedValueRollback<bool> writing(writing_, true);
     out->clear();
     panel_.show();
     panel_.raise();
@@ -108,6 +120,7 @@ void FindInFilesRun::Drain() {
     QElapsedTimer spent;
     spent.start();
     if (!pending_.empty()) {
+        const QScopedValueRollback<bool> writing(writing_, true);
         QTextCursor cursor(out->document());
         cursor.movePosition(QTextCursor::End);
         cursor.beginEditBlock();
@@ -148,6 +161,7 @@ void FindInFilesRun::Finish(const FindInFilesSummary& summary) {
     drain_.stop();
     shared_.reset();
     QPlainTextEdit* out = panel_.OutPut();
+    const QScopedValueRollback<bool> writing(writing_, true);
     QTextCursor cursor(out->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat notice;

@@ -29,6 +29,7 @@ class ShellControlWidget;
 // as clicking a compiler message does (the panel's OnMessageClick). A search
 // started while one runs stops the first; Escape in the panel stops it; the
 // last line says what was found and what was searched, and so does ShowStatus.
+// Anything else that writes to the panel (a compile) ends the listing.
 class FindInFilesRun : public QObject {
     Q_OBJECT
 public:
@@ -77,6 +78,8 @@ private:
     std::size_t pendingHit_ = 0; // hits of pending_.front() already shown
     std::vector<Place> places_;
     int lines_ = 0;
+    // True while the run itself writes to the panel.
+    bool writing_ = false;
     QTimer drain_;
 };
 

@@ -150,5 +150,23 @@ TEST_F(FindInFilesUi, EscapeInThePanelStopsTheSearchAndASecondSearchReplacesTheF
     EXPECT_FALSE(form->FindInFiles().Run().Running());
 }
 
+// A compile that takes the panel over ends the listing: no line of the search
+// comes after the compiler's.
+TEST_F(FindInFilesUi, ACompileInThePanelEndsTheListing) {
+    for (int i = 0; i < 3000; ++i)
+        test::WriteBytes(dir / ("scripts/f" + std::to_string(i) + ".src"), "cint\n");
+    FindInFilesDialog* d = Open();
+    d->Folder->setText(Root());
+    d->SearchText->setEditText(QStringLiteral("cint"));
+    QSignalSpy finished(&form->FindInFiles().Run(), &FindInFilesRun::Finished);
+    QTest::mouseClick(d->FindButton, Qt::LeftButton);
+    // As a compile starts: the panel emptied, then its first line.
+    Output()->clear();
+    Output()->appendPlainText(QStringLiteral("Compiling: x.src"));
+    EXPECT_FALSE(form->FindInFiles().Run().Running());
+    EXPECT_FALSE(finished.wait(300));
+    EXPECT_EQ(Output()->toPlainText(), QStringLiteral("Compiling: x.src"));
+}
+
 } // namespace
 } // namespace qm
