@@ -15,9 +15,9 @@ void SendKey(QWidget& w, Qt::Key key, const QString& text) {
 }
 
 // A letter typed in the middle of the line: the key press with its colouring,
-// then the paint it queued. The Backspace that takes it out is not timed.
-// change_ms is the key press alone; coloured the share of characters not in
-// the normal colour, which shows the line was coloured at all.
+// then the paint it queued, painted when the box asks to as QScintilla's is. The Backspace that takes it out
+// is not timed. change_ms is the key press alone; coloured the share of characters not in the normal colour,
+// which shows the line was coloured at all.
 void BM_EditorTypeOnOneLongLine(benchmark::State& state) {
     auto editor = ShownEditor();
     OpenColoured(*editor, OneLineScript(std::size_t(state.range(0))));
@@ -39,8 +39,7 @@ void BM_EditorTypeOnOneLongLine(benchmark::State& state) {
         changeSeconds += watch.Seconds();
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QCoreApplication::sendEvent(&box, &release);
-        box.viewport()->repaint();
-        QCoreApplication::processEvents();
+        PaintedByItself(*box.viewport());
         state.SetIterationTime(watch.Seconds());
         if (box.SelStart() != caret + 1) {
             state.SkipWithError("the letter did not land at the caret");
@@ -75,8 +74,7 @@ void BM_PlainTextEditTypeOnOneLongLine(benchmark::State& state) {
     for (auto _ : state) {
         const Stopwatch watch;
         SendKey(*edit, Qt::Key_X, QStringLiteral("x"));
-        edit->viewport()->repaint();
-        QCoreApplication::processEvents();
+        PaintedByItself(*edit->viewport());
         state.SetIterationTime(watch.Seconds());
         SendKey(*edit, Qt::Key_Backspace, QString(QChar(8)));
         QCoreApplication::processEvents();
