@@ -61,9 +61,10 @@ public:
     // The shell the commands call; tests put a recording one here.
     void SetShell(ShellCommands& shell) { shell_ = &shell; }
 
-private:
+    // The settings' paths with blanks trimmed.
     ToolPaths TrimmedPaths() const;
 
+private:
     FileManagment& store_;
     MultiTab& tabs_;
     POLSyntax& editor_;

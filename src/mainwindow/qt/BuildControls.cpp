@@ -10,6 +10,7 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/qt/ButtomPanel.h"
 #include "mainwindow/qt/FormMain.h"
+#include "mainwindow/qt/FormatDocument.h"
 #include "mainwindow/qt/Help.h"
 #include "mainwindow/qt/ProblemMarks.h"
 #include "mainwindow/qt/StatusBar.h"
@@ -112,6 +113,9 @@ BuildControls::BuildControls(FormMain& form, QWidget* designArea) : form_(form) 
         connect(item, &QAction::triggered, this, [this, command = command] { ((*commands_).*command)(); });
 
     problems_ = std::make_unique<ProblemMarks>(form, *shell_);
+    format_ = std::make_unique<FormatDocument>(form, *problems_,
+                                               [this] { return commands_->TrimmedPaths().compilerPath; });
+    connections_.push_back(d.DocumentShownChanged.Connect([this] { format_->UpdateEnabled(); }));
     // Options > Compile on Save: quietly, the panel opening only for errors.
     connections_.push_back(d.FileSaved.Connect([this, &form](std::string& path) {
         if (!form.mnuOptionsCompileOnSave->isChecked()) return;

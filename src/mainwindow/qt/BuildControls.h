@@ -18,6 +18,7 @@ class QSize;
 namespace qm {
 
 class ButtomPanel;
+class FormatDocument;
 class ProblemMarks;
 class FormMain;
 class ShellControlWidget;
@@ -36,6 +37,8 @@ public:
     BuildCommands& Commands() { return *commands_; }
     // The compiler's diagnostics in the scripts.
     ProblemMarks& Problems() { return *problems_; }
+    // Edit > Format Document.
+    FormatDocument& Formatter() { return *format_; }
 
     // Pops the context menu up at a global position and returns when it closes.
     std::function<void(const QPoint& at)> PopupTextBoxMenu;
@@ -59,6 +62,7 @@ private:
     ShellControlWidget* shell_ = nullptr;
     std::unique_ptr<BuildCommands> commands_;
     std::unique_ptr<ProblemMarks> problems_;
+    std::unique_ptr<FormatDocument> format_;
     TextBoxMenuRule menuRule_;
     std::vector<Connection> connections_;
 };

@@ -101,8 +101,15 @@ void ProblemMarks::Build() {
 void ProblemMarks::CompileEnded() {
     const std::vector<std::string>& args = panel_.Shell().LastArgs();
     const bool all = std::find(args.begin(), args.end(), "-A") != args.end();
-    const std::string script = all || args.empty() ? std::string() : args.front();
-    const std::vector<std::string> changed = problems_.CompileEnded(panel_.Messages(), all, script);
+    Take(panel_.Messages(), all, all || args.empty() ? std::string() : args.front());
+}
+
+void ProblemMarks::Show(const std::vector<CompilerMessage>& messages, const std::string& script) {
+    Take(messages, false, script);
+}
+
+void ProblemMarks::Take(const std::vector<CompilerMessage>& messages, bool all, const std::string& script) {
+    const std::vector<std::string> changed = problems_.CompileEnded(messages, all, script);
     current_ = -1;
     FileManagment& store = form_.Store();
     const std::int32_t shown = form_.TabStripWidget()->Model().GetTab();

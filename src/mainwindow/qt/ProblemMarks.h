@@ -27,11 +27,16 @@ public:
     // compile, its file opened, the caret at its place, its text in status panel 1.
     void Step(bool forward);
 
+    // Messages about `script` from another run of the compiler (the formatter),
+    // shown as after compiling it.
+    void Show(const std::vector<CompilerMessage>& messages, const std::string& script);
+
     const DiagnosticMarks& Marks() const { return marks_; }
     const Problems& Kept() const { return problems_; }
 
 private:
     void CompileEnded();
+    void Take(const std::vector<CompilerMessage>& messages, bool all, const std::string& script);
     // The shown document changed, or its text was replaced: its marks follow.
     void Sync();
     // The marks of the shown document built anew from what is kept for its file.
