@@ -4,6 +4,7 @@
 // bytes read, and the compiler's lexer alone over them.
 #include "ScriptTree.h"
 
+#include "completion/ScriptNames.h"
 #include "platform/PlatformFileSystem.h"
 #include "platform/PlatformFolders.h"
 #include "workspace/ScriptWorld.h"
@@ -129,5 +130,27 @@ void BM_TreeFloor(benchmark::State& state) {
     state.SetLabel(lex ? "bytes and lexer" : "bytes only");
 }
 BENCHMARK(BM_TreeFloor)->Name("ScriptWorld/TreeFloor")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The list of usable names of the tree's world with 4,600 more functions, as Ctrl+Space builds it.
+void BM_Candidates(benchmark::State& state) {
+    static ScriptTree tree(0, 4600);
+    qm::platform::PlatformFileSystem fs;
+    qm::platform::PlatformFolders folders;
+    qm::Workspace workspace(fs, folders);
+    workspace.CompilerPath = [&] { return tree.Compiler(); };
+    qm::DeclarationCache cache(fs);
+    const auto world = qm::ScriptWorld::Build(tree.ScriptPath(), tree.ScriptText(), workspace, cache);
+    std::size_t names = 0;
+    for (auto _ : state) {
+        const qm::Candidates all = qm::CandidatesAt(world, 0, qm::bench::Catalogue(), {});
+        names = all->size();
+    }
+    state.counters["names"] = double(names);
+}
+BENCHMARK(BM_Candidates)->Name("ScriptNames/Candidates")->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -61,13 +61,22 @@ void Key(QWidget& to, int key, Qt::KeyboardModifiers mods, const QString& text =
     QCoreApplication::sendEvent(&to, &release);
 }
 
-// From the press of Ctrl+Space to the list painted, on an empty word: every name listed.
+// From the press of Ctrl+Space to the list painted, on an empty word: every name listed. Range 1: right
+// after an edit, before the world's own reading came in, so that the script is read again at once.
 void BM_CtrlSpace(benchmark::State& state) {
     NamesEditor& e = Open();
     auto& box = e.editor->RTB();
     qm::ScriptListWidget& list = e.session->List();
+    const bool afterEdit = state.range(0) == 1;
     e.editor->syntax().SetPosition(e.blankLine);
     for (auto _ : state) {
+        if (afterEdit) {
+            box.SetSelText(" ");
+            box.SetSelStart(box.SelStart() - 1);
+            box.SetSelLength(1);
+            box.SetSelText("");
+            if (!e.session->Updater().Stale()) state.SkipWithError("the edit left the world current");
+        }
         const Stopwatch watch;
         Key(box, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
         list.View().viewport()->repaint();
@@ -83,6 +92,8 @@ void BM_CtrlSpace(benchmark::State& state) {
 }
 BENCHMARK(BM_CtrlSpace)
     ->Name("ScriptNames/CtrlSpaceToListPainted")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,10 @@
 #include "completion/PopupFrame.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -18,7 +20,7 @@ class ScriptWorld;
 // when it is shown, from the declaration the world keeps.
 struct ScriptCandidate {
     std::string name;
-    std::string key;                          // the name in lower case: sorted and filtered by it
+    std::string_view key;                     // the name in lower case: sorted and filtered by it
     const char* kind = "";                    // "local", "function", "module function", "keyword", ...
     const Declaration* declaration = nullptr; // the world's; null for the catalogue and keywords
     const std::string* path = nullptr;        // the file declaring it; null for the script's own
@@ -28,6 +30,8 @@ struct ScriptCandidate {
 // The candidates and the world whose declarations they point into.
 struct CandidateSet {
     std::shared_ptr<const ScriptWorld> world;
+    // The keys of names the world does not hold (the catalogue's, locals').
+    std::deque<std::string> keys;
     std::vector<ScriptCandidate> items;
     std::size_t size() const { return items.size(); }
     const ScriptCandidate& operator[](std::size_t i) const { return items[i]; }

@@ -5,6 +5,7 @@
 #include "workspace/Declarations.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace qm {
@@ -82,57 +83,132 @@ std::string KindOf(const ScriptCandidate& c) {
     return c.path ? std::string(c.kind) + " \xB7 " + FileName(*c.path) : std::string(c.kind);
 }
 
+namespace {
+
+// Several lists of candidates, each in key order, merged into one in key order; of equal keys
+// only the first list's is kept, and keys `taken` are left out.
+template <typename Taken>
+std::vector<ScriptCandidate> Merged(std::vector<std::vector<ScriptCandidate>>& lists, const Taken& taken) {
+    std::vector<ScriptCandidate> out;
+    std::size_t total = 0;
+    for (const auto& l : lists)
+        total += l.size();
+    out.reserve(total);
+    struct Head {
+        std::size_t list, at;
+    };
+    auto later = [&](const Head& a, const Head& b) {
+        const std::string_view ka = lists[a.list][a.at].key, kb = lists[b.list][b.at].key;
+        return ka != kb ? ka > kb : a.list > b.list;
+    };
+    std::vector<Head> heap;
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        if (!lists[l].empty()) heap.push_back({l, 0});
+    std::make_heap(heap.begin(), heap.end(), later);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Head h = heap.back();
+        heap.pop_back();
+        ScriptCandidate& c = lists[h.list][h.at];
+        if (!c.name.empty() && (out.empty() || out.back().key != c.key) && !taken(c.key))
+            out.push_back(std::move(c));
+        if (++h.at < lists[h.list].size()) {
+            heap.push_back(h);
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    }
+    return out;
+}
+
+std::vector<ScriptCandidate> OfFile(const FileDeclarations& file, const std::string* path) {
+    std::vector<ScriptCandidate> items;
+    items.reserve(file.order.size());
+    for (const std::uint32_t i : file.order) {
+        const Declaration& d = file.declarations[i];
+        if (d.kind == Declaration::Kind::Program) continue;
+        items.push_back({d.name, file.keys[i], d.KindName(), &d, path, {}});
+    }
+    return items;
+}
+
+bool In(const std::vector<ScriptCandidate>& sorted, std::string_view key) {
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                     [](const ScriptCandidate& c, std::string_view k) { return c.key < k; });
+    return it != sorted.end() && it->key == key;
+}
+
+void ByKey(std::vector<ScriptCandidate>& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ScriptCandidate& a, const ScriptCandidate& b) { return a.key < b.key; });
+}
+
+} // namespace
+
 Candidates CandidatesAt(const std::shared_ptr<const ScriptWorld>& world, std::int32_t offset,
                         const std::vector<std::string>& catalogue,
                         const std::vector<std::string>& catalogueSyntax) {
-    std::vector<std::vector<ScriptCandidate>> groups(4);
-    std::size_t expected = catalogue.size() + std::size(Keywords);
-    if (world) {
-        expected += world->Script().declarations.size();
-        for (const WorldFile& file : world->Files())
-            expected += file.declarations->declarations.size();
-    }
-    groups[1].reserve(expected);
-    std::unordered_set<std::string> seen;
-    seen.reserve(expected);
-    auto add = [&](std::size_t group, ScriptCandidate c) {
-        if (c.name.empty()) return;
-        c.key = LowerAscii(c.name);
-        if (!seen.insert(c.key).second) return;
-        groups[group].push_back(std::move(c));
+    auto all = std::make_shared<CandidateSet>();
+    all->world = world;
+    auto own = [&](std::string_view name) -> std::string_view {
+        return all->keys.emplace_back(LowerAscii(name));
     };
-    auto declared = [&](std::size_t group, const Declaration& d, const std::string* path) {
-        if (d.kind == Declaration::Kind::Program) return;
-        add(group, {d.name, {}, d.KindName(), &d, path, {}});
-    };
-    if (world) {
-        const std::vector<const Declaration*> locals = world->Script().LocalsAt(offset);
-        for (auto it = locals.rbegin(); it != locals.rend(); ++it)
-            declared(0, **it, nullptr);
-        for (const Declaration& d : world->Script().declarations)
-            declared(1, d, nullptr);
-        for (const WorldFile& file : world->Files())
-            for (const Declaration& d : file.declarations->declarations)
-                declared(file.module ? 2 : 1, d, &file.path);
+
+    // Locals and parameters: the nearest of a name wins.
+    std::vector<ScriptCandidate> locals;
+    std::unordered_set<std::string_view> localKeys;
+    if (world)
+        for (const Declaration* d : world->Script().LocalsAt(offset)) {
+            const std::string_view key = own(d->name);
+            locals.push_back({d->name, key, d->KindName(), d, nullptr, {}});
+        }
+    std::reverse(locals.begin(), locals.end());
+    ByKey(locals);
+    {
+        std::vector<std::vector<ScriptCandidate>> one{std::move(locals)};
+        locals = Merged(one, [](std::string_view) { return false; });
     }
+    for (const ScriptCandidate& c : locals)
+        localKeys.insert(c.key);
+
+    std::vector<std::vector<ScriptCandidate>> declared, modules;
+    if (world) {
+        declared.push_back(OfFile(world->Script(), nullptr));
+        for (const WorldFile& file : world->Files())
+            (file.module ? modules : declared).push_back(OfFile(*file.declarations, &file.path));
+    }
+    std::vector<ScriptCandidate> scripts =
+        Merged(declared, [&](std::string_view k) { return localKeys.count(k) != 0; });
+
+    std::vector<ScriptCandidate> fromCatalogue;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         std::string name = catalogue[i];
         name.erase(0, name.find_first_not_of(' '));
         name.erase(name.find_last_not_of(' ') + 1);
+        if (name.empty()) continue;
         std::string detail = i < catalogueSyntax.size() ? catalogueSyntax[i] : std::string();
         const std::size_t open = detail.find('(');
         detail = open == std::string::npos ? std::string() : detail.substr(open);
-        add(2, {name, {}, "function", nullptr, nullptr, detail});
+        const std::string_view key = own(name);
+        fromCatalogue.push_back({std::move(name), key, "function", nullptr, nullptr, std::move(detail)});
     }
+    ByKey(fromCatalogue);
+    modules.push_back(std::move(fromCatalogue));
+    std::vector<ScriptCandidate> functions =
+        Merged(modules, [&](std::string_view k) { return localKeys.count(k) != 0 || In(scripts, k); });
+
+    std::vector<std::vector<ScriptCandidate>> words(1);
     for (const char* k : Keywords)
-        add(3, {k, {}, "keyword", nullptr, nullptr, {}});
-    auto all = std::make_shared<CandidateSet>();
-    all->world = world;
-    for (std::vector<ScriptCandidate>& group : groups) {
-        std::stable_sort(group.begin(), group.end(),
-                         [](const ScriptCandidate& a, const ScriptCandidate& b) { return a.key < b.key; });
-        std::move(group.begin(), group.end(), std::back_inserter(all->items));
-    }
+        words[0].push_back({k, k, "keyword", nullptr, nullptr, {}});
+    ByKey(words[0]);
+    std::vector<ScriptCandidate> keywords = Merged(words, [&](std::string_view k) {
+        return localKeys.count(k) != 0 || In(scripts, k) || In(functions, k);
+    });
+
+    all->items.reserve(locals.size() + scripts.size() + functions.size() + keywords.size());
+    std::vector<ScriptCandidate>* const groups[] = {&locals, &scripts, &functions, &keywords};
+    for (std::vector<ScriptCandidate>* group : groups)
+        all->items.insert(all->items.end(), std::make_move_iterator(group->begin()),
+                          std::make_move_iterator(group->end()));
     return all;
 }
 

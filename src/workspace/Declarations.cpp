@@ -396,8 +396,14 @@ std::vector<const Declaration*> FileDeclarations::LocalsAt(std::int32_t offset) 
 FileDeclarations ReadDeclarations(std::string_view text, bool module) {
     FileDeclarations read = Reader(text, module).Read();
     read.byName.reserve(read.declarations.size());
-    for (std::size_t i = 0; i < read.declarations.size(); ++i)
-        read.byName.try_emplace(LowerAscii(read.declarations[i].name), i);
+    read.keys.reserve(read.declarations.size());
+    for (std::size_t i = 0; i < read.declarations.size(); ++i) {
+        read.keys.push_back(LowerAscii(read.declarations[i].name));
+        read.byName.try_emplace(read.keys.back(), i);
+        read.order.push_back(static_cast<std::uint32_t>(i));
+    }
+    std::stable_sort(read.order.begin(), read.order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return read.keys[a] < read.keys[b]; });
     return read;
 }
 

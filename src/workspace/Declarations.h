@@ -68,6 +68,9 @@ struct FileDeclarations {
     std::vector<Reference> references;
     // Lower-case name -> the first of `declarations` so named.
     std::unordered_map<std::string, std::size_t> byName;
+    // Each declaration's name in lower case, and the declarations' indices in that order.
+    std::vector<std::string> keys;
+    std::vector<std::uint32_t> order;
 
     // The first declaration of `lowerName`, or null.
     const Declaration* Named(const std::string& lowerName) const {
