@@ -161,11 +161,24 @@ void BuildControls::Place(const QSize& area) {
 bool BuildControls::eventFilter(QObject* watched, QEvent* event) {
     // Only watched, never taken: the box handles its presses as always.
     if (event->type() == QEvent::MouseButtonPress) {
-        menuRule_.MouseDown(ButtonOf(static_cast<QMouseEvent*>(event)->button()));
+        auto* press = static_cast<QMouseEvent*>(event);
+        menuRule_.MouseDown(ButtonOf(press->button()));
+        if (press->button() == Qt::RightButton) CaretToRightClick(press->position().toPoint());
     } else if (event->type() == QEvent::MouseButtonRelease) {
         if (menuRule_.MouseUp(ButtonOf(static_cast<QMouseEvent*>(event)->button()))) PopUp();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void BuildControls::CaretToRightClick(const QPoint& at) {
+    // As other editors do: the context menu acts where it was opened, unless
+    // that is inside the selection it may cut or copy.
+    QtScriptView& box = form_.EditorWidget()->RTB();
+    if (form_.TabStripWidget()->Model().GetTab() == 0) return;
+    const std::int32_t pos = box.PositionInView(at);
+    const std::int32_t from = box.SelStart(), to = from + box.SelLength();
+    if (box.SelLength() > 0 && pos >= from && pos <= to) return;
+    form_.EditorWidget()->syntax().SetPosition(pos);
 }
 
 void BuildControls::PopUp() {

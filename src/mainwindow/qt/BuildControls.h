@@ -56,6 +56,8 @@ private:
     void OnMessageClick(const std::string& path, std::int32_t line, std::int32_t column);
     void OnCompileEnd(std::int32_t errors);
     void PopUp();
+    // A right-click outside the selection puts the caret where it was.
+    void CaretToRightClick(const QPoint& at);
 
     FormMain& form_;
     ButtomPanel* toolbar_ = nullptr;

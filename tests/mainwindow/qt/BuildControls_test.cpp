@@ -181,6 +181,31 @@ TEST_F(BuildControlsTest, ToolbarButtonsRepeatTheMenuCommands) {
     EXPECT_EQ(press(8), std::vector<std::string>{"ShellBat(Client.exe, /uo/)"});
 }
 
+TEST_F(BuildControlsTest, OpenIncludeFromTheContextMenuActsOnTheClickedLine) {
+    const std::string script = Path("a.src");
+    test::WriteBytes(Path("b.inc"), "// b\r\n");
+    test::WriteBytes(script, "var x := 1;\r\ninclude \"b\";\r\nvar y;\r\n");
+    form->Documents().OpenPath(script, "");
+    QtScriptView& box = form->EditorWidget()->RTB();
+    form->Build().PopupTextBoxMenu = [this](const QPoint&) { form->mnuTextBoxMenuOpenInclude->trigger(); };
+    const auto rightClick = [&](std::int32_t pos) {
+        const QPoint at = box.PositionRect(pos).center() + QPoint(1, 0);
+        QTest::mousePress(box.viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(box.viewport(), Qt::RightButton, {}, at);
+    };
+    // A selection the click falls in stays for the menu to cut or copy.
+    box.SetSelStart(0);
+    box.SetSelLength(5);
+    rightClick(2);
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.SelLength(), 5);
+    EXPECT_EQ(form->StatusPanels()->Panel(1)->text().toStdString(), "No include or use line at the caret");
+    // The caret on line 1, the click on the include line: that line's file opens.
+    box.SetSelStart(0);
+    rightClick(box.PositionOfLine(1) + 3);
+    EXPECT_EQ(form->Store().LoadPathFile(form->TabStripWidget()->Model().GetTab()), Path("b.inc"));
+}
+
 TEST_F(BuildControlsTest, TheContextMenuOpensOnARightMoveOrAPlainRightClick) {
     NewDocument("a.src");
     struct Step {
