@@ -333,6 +333,10 @@ void QtScriptView::UpdateCaret() {
 }
 
 void QtScriptView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == autoScroll_.timerId()) {
+        AutoScroll();
+        return;
+    }
     if (e->timerId() != blink_.timerId()) {
         QAbstractScrollArea::timerEvent(e);
         return;

@@ -198,6 +198,9 @@ private:
     std::int32_t NextPosition(std::int32_t pos) const;
     std::int32_t PreviousPosition(std::int32_t pos) const;
     bool HandleMoveKey(QKeyEvent* e);
+    // The selection of a press held since, extended to a point of the text area.
+    void ExtendSelectionTo(QPoint at);
+    void AutoScroll();
 
     std::unique_ptr<ScriptText> text_;
     std::int32_t anchor_ = 0;
@@ -248,6 +251,8 @@ private:
     QPoint lastClickAt_;
     std::int32_t clickFrom_ = 0, clickTo_ = 0;
     bool selecting_ = false;
+    QBasicTimer autoScroll_;
+    QPoint dragAt_;
     bool dragPending_ = false;
     QPoint pressAt_;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;

@@ -362,6 +362,25 @@ void QtScriptView::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     if (!selecting_) return;
+    // Held outside the text area, the selection goes on while the text scrolls.
+    dragAt_ = at;
+    if (viewport()->rect().contains(at))
+        autoScroll_.stop();
+    else if (!autoScroll_.isActive())
+        autoScroll_.start(50, this);
+    ExtendSelectionTo(at);
+}
+
+void QtScriptView::AutoScroll() {
+    QScrollBar* v = verticalScrollBar();
+    if (dragAt_.y() < 0)
+        v->setValue(v->value() - 1);
+    else if (dragAt_.y() >= viewport()->height())
+        v->setValue(v->value() + 1);
+    ExtendSelectionTo(dragAt_);
+}
+
+void QtScriptView::ExtendSelectionTo(QPoint at) {
     const std::int32_t pos = PositionInView(at);
     if (clicks_ == 1) {
         MoveCaret(pos, true);
@@ -393,6 +412,7 @@ void QtScriptView::mouseReleaseEvent(QMouseEvent* e) {
         MoveCaret(PositionInView(e->position().toPoint()), false);
     }
     selecting_ = false;
+    autoScroll_.stop();
 }
 
 // ---- drag and drop ----

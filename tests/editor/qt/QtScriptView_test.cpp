@@ -344,6 +344,29 @@ TEST_F(View, ClicksPlaceTheCaretAndSelectWordsLinesAndSpans) {
     EXPECT_EQ(box.SelLength(), 24);
 }
 
+TEST_F(View, ASelectionDraggedBelowTheTextScrollsOnWhileTheButtonIsHeld) {
+    box.SetText(NumberedLines(500));
+    Settle();
+    QWidget* area = box.viewport();
+    const QPoint from = PointOf(2);
+    box.SetSelStart(0);
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    const QPoint below(20, area->height() + 30);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below), area->mapToGlobal(QPointF(below)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    const int shownBefore = box.verticalScrollBar()->value();
+    QTest::qWait(400);
+    EXPECT_GT(box.verticalScrollBar()->value(), shownBefore + 2);
+    const std::int32_t end = box.SelStart() + box.SelLength();
+    EXPECT_EQ(box.SelStart(), 2);
+    EXPECT_GT(box.LineIndexOf(end), box.viewport()->height() / box.LinePixels());
+    QTest::mouseRelease(area, Qt::LeftButton, {}, below);
+    const int stopped = box.verticalScrollBar()->value();
+    QTest::qWait(200);
+    EXPECT_EQ(box.verticalScrollBar()->value(), stopped);
+}
+
 TEST_F(View, TheWheelScrollsTheText) {
     box.SetText(NumberedLines(500));
     Settle();
