@@ -37,7 +37,8 @@ bool OnPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& errors = "/dev/null") {
     std::vector<char*> argv, envp;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -51,7 +52,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
@@ -90,13 +91,12 @@ protected:
         // Away from a build tree, the program keeps its settings in the user's folders.
         fs::create_directories(dir.path() / "bin");
         fs::copy_file(QM_APP_PATH, dir / "bin/quillmark");
-        env = {"DISPLAY=" + display,
-               "QT_QPA_PLATFORM=xcb",
-               "HOME=" + (dir / "home"),
-               "XDG_DATA_HOME=" + (dir / "data"),
-               "XDG_CONFIG_HOME=" + (dir / "config"),
-               "XDG_CACHE_HOME=" + (dir / "cache"),
-               "XDG_RUNTIME_DIR=" + (dir / "run")};
+        env = {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "HOME=" + (dir / "home"),
+               "XDG_DATA_HOME=" + (dir / "data"), "XDG_CONFIG_HOME=" + (dir / "config"),
+               "XDG_CACHE_HOME=" + (dir / "cache"), "XDG_RUNTIME_DIR=" + (dir / "run"),
+               // No session bus: the user's desktop stays out of it (and libdbus, looking for one,
+               // keeps a buffer to the end that the sanitizer builds' leak check would count).
+               "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir / "no-bus")};
         fs::create_directories(dir.path() / "run");
         fs::permissions(dir.path() / "run", fs::perms::owner_all);
     }
@@ -131,7 +131,7 @@ protected:
     }
     void Start(std::vector<std::string> args) {
         args.insert(args.begin(), dir / "bin/quillmark");
-        program = Spawn(args, env);
+        program = Spawn(args, env, dir / "program.log");
         ASSERT_GT(program, 0);
     }
     // The copies now in the data folder whose text holds `text`, by the process that wrote them.
@@ -194,7 +194,7 @@ TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
     ::kill(program, SIGTERM);
     const std::optional<int> status = WaitFor(program, 10000ms);
     ASSERT_TRUE(status) << "SIGTERM did not end the program";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << test::ReadBytes(dir / "program.log");
     const std::string pid = Pid();
     program = -1;
     const std::vector<LeftWork> left = CopiesHolding("yyterm");
