@@ -22,7 +22,10 @@ template <class Widget> class WidgetBox : public Widget, public RichTextBox {
 public:
     explicit WidgetBox(QWidget* parent) : Widget(parent) {}
 
-    bool Enabled() const override { return this->isEnabled(); }
+    // The box's own switch, as Visible is its own: the main window disabled
+    // around it while the search window works on the script leaves the box
+    // enabled, so that what the search changes is coloured.
+    bool Enabled() const override { return !this->testAttribute(Qt::WA_ForceDisabled); }
     void SetEnabled(bool on) override { this->setEnabled(on); }
     bool Visible() const override { return !this->isHidden(); }
     void SetVisible(bool on) override { this->setVisible(on); }

@@ -241,3 +241,32 @@ TEST_F(SearchOptionsUi, AHitAfterAMissShowsThePathAgain) {
 
 } // namespace
 } // namespace qm
+
+namespace qm {
+namespace {
+
+// The main window is disabled while the dialog is open; what the dialog
+// changes in the script is coloured all the same.
+TEST_F(SearchOptionsUi, WhatTheDialogReplacesIsColoured) {
+    Editor().SetText("x a;\r\nx b;\r\ny c;");
+    FindReplace* d = Open(form->mnuSearchReplace);
+    ASSERT_FALSE(form->isEnabled());
+    Type(d->TextToFind, "x");
+    Type(d->TextToReplace, "if");
+    Press(d->ReplaceAll);
+    ASSERT_EQ(Editor().Text(), "if a;\r\nif b;\r\ny c;");
+    const Colour reserved = Editor().vocab().RGB_RESERVED;
+    EXPECT_EQ(Box().ColorRange(0, 2), (std::vector<Colour>{reserved, reserved}));
+    EXPECT_EQ(Box().ColorRange(7, 2), (std::vector<Colour>{reserved, reserved}));
+    // And one at a time, with Replace.
+    Type(d->TextToFind, "y");
+    Type(d->TextToReplace, "while");
+    Editor().SetPosition(0);
+    Press(d->Find);
+    Press(d->Replace);
+    ASSERT_EQ(Editor().Text(), "if a;\r\nif b;\r\nwhile c;");
+    EXPECT_EQ(Box().ColorRange(14, 1), std::vector<Colour>{reserved});
+}
+
+} // namespace
+} // namespace qm
