@@ -160,11 +160,16 @@ TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
     WriteBytes(script, "program main()\nendprogram\n");
     Start({script});
     ASSERT_EQ(Xdotool("search --sync --onlyvisible --name 'a.src'"), 0) << "the window did not show";
-    const std::string window = Xdotool("search --onlyvisible --name 'a.src'", true);
-    Xdotool("windowfocus --sync " + window.substr(0, window.find('\n')));
-    std::this_thread::sleep_for(300ms);
-    Xdotool("type --delay 30 zzkilled");
-    ASSERT_TRUE(Eventually([&] { return !CopiesHolding("zzkilled").empty(); })) << "no copy after the pause";
+    // Typed into the window once it has the focus (asked again should the first keys go nowhere).
+    bool copied = false;
+    for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
+        const std::string window = Xdotool("search --onlyvisible --name 'a.src'", true);
+        Xdotool("windowfocus --sync " + window.substr(0, window.find('\n')));
+        std::this_thread::sleep_for(300ms);
+        Xdotool("type --delay 30 zzkilled");
+        copied = Eventually([&] { return !CopiesHolding("zzkilled").empty(); }, 6000ms);
+    }
+    ASSERT_TRUE(copied) << "no copy after the pause";
     ::kill(program, SIGKILL);
     ASSERT_TRUE(WaitFor(program, 5000ms));
     program = -1;
@@ -176,21 +181,32 @@ TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
         const std::string windows = Xdotool("search --onlyvisible --name 'Quillmark'", true);
         return std::count(windows.begin(), windows.end(), '\n') >= 2;
     })) << "nothing was offered";
-    std::this_thread::sleep_for(300ms);
-    const std::string windows = Xdotool("search --onlyvisible --name 'Quillmark'", true);
-    const std::string box = windows.substr(windows.rfind('\n', windows.size() - 2) + 1);
-    Xdotool("windowfocus --sync " + box.substr(0, box.find('\n')));
-    Xdotool("key Return");
     // Restored, it is this run's unsaved work: its own copy holds it.
-    ASSERT_TRUE(Eventually([&] {
+    const auto restored = [&] {
         for (const LeftWork& w : CopiesHolding("zzkilled"))
             if (w.file.rfind(Pid(), 0) == 0) return true;
         return false;
-    })) << "the restored text is in no copy of the new run";
+    };
+    for (int attempt = 0; attempt < 5 && !restored(); ++attempt) {
+        std::this_thread::sleep_for(300ms);
+        // The question's window is one of the two; Enter on the main window does nothing.
+        std::string windows = Xdotool("search --onlyvisible --name 'Quillmark'", true);
+        for (std::size_t at = 0, end; (end = windows.find('\n', at)) != std::string::npos && !restored();
+             at = end + 1) {
+            Xdotool("windowfocus --sync " + windows.substr(at, end - at));
+            Xdotool("key Return");
+            Eventually(restored, 1500ms);
+        }
+    }
+    ASSERT_TRUE(restored()) << "the restored text is in no copy of the new run";
     EXPECT_TRUE(CopiesHolding("zzkilled").size() == 1);
 
     // Typed, then SIGTERM at once: the copy is written before the program ends, with no question.
     Xdotool("type --delay 30 yyterm");
+    std::this_thread::sleep_for(500ms); // typed, and well before the pause would write a copy
+    const auto killed = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
     ::kill(program, SIGTERM);
     const std::optional<int> status = WaitFor(program, 10000ms);
     ASSERT_TRUE(status) << "SIGTERM did not end the program";
@@ -200,6 +216,7 @@ TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
     const std::vector<LeftWork> left = CopiesHolding("yyterm");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].file.rfind(pid, 0), 0u);
+    EXPECT_GE(left[0].time, killed); // written for the signal
     EXPECT_NE(left[0].text.find("zzkilled"), std::string::npos);
     EXPECT_EQ(left[0].path, script);
     EXPECT_EQ(test::ReadBytes(script), "program main()\nendprogram\n");
