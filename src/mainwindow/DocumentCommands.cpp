@@ -500,6 +500,8 @@ void DocumentCommands::Save(bool saveAs) {
     const FileStamp before = store_.Files(shown).Disk;
     const std::string oldPath = store_.LoadPathFile(shown);
     store_.WriteFile(shown, editor_.Text(), saveAs);
+    // Written: whatever was settled about the file on disk is over.
+    settled_.erase(store_.LoadPathFile(shown));
     // Written (not cancelled): undo back to this text clears the mark again.
     if (!store_.Changed(shown)) editor_.RTB().SetSavePoint();
     const bool written = !(store_.Files(shown).Disk == before) || store_.LoadPathFile(shown) != oldPath;
@@ -582,7 +584,10 @@ void DocumentCommands::SetTabTexts() {
     std::vector<std::string> tips;
     for (std::int32_t pos = 1; pos <= store_.max(); ++pos) {
         const FileEntry& doc = store_.Files(pos);
-        tips.push_back(doc.Path.empty() ? doc.FileName : doc.Path);
+        // A file that is gone says so on its tab as well.
+        const auto settled = settled_.find(doc.Path);
+        const bool gone = !doc.Path.empty() && settled != settled_.end() && !settled->second.exists;
+        tips.push_back(doc.Path.empty() ? doc.FileName : doc.Path + (gone ? GoneNote : ""));
     }
     tabs_.SetTabsToolTip(tips);
 }

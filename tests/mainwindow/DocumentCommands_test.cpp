@@ -427,6 +427,7 @@ TEST_F(DocumentsTest, AFileGoneFromTheDiskLeavesAnUnsavedDocument) {
     EXPECT_EQ(view.path, a + DocumentCommands::GoneNote);
     EXPECT_TRUE(store.Changed(1));
     EXPECT_EQ(Captions(), std::vector<std::string>{"a.src*"});
+    EXPECT_EQ(tabs.Tabs(0).ToolTip, a + DocumentCommands::GoneNote);
     EXPECT_EQ(Box().Text(), "alpha\r\n");
     // No undo leads back to a text on disk: the mark stays.
     Type("x");
@@ -435,6 +436,13 @@ TEST_F(DocumentsTest, AFileGoneFromTheDiskLeavesAnUnsavedDocument) {
     documents.FileDelete(); // Cancel
     EXPECT_EQ(prompts.asked, std::vector<std::string>{"a.src"});
     EXPECT_EQ(store.max(), 1);
+    // Saved, it is there again, and its tab says no more that it is gone.
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(a), "alpha\n");
+    EXPECT_EQ(tabs.Tabs(0).ToolTip, a);
+    fs.files.erase(a);
+    documents.WindowActivated();
+    EXPECT_EQ(view.path, a + DocumentCommands::GoneNote); // a second time gone is said again
     prompts.answers.push_back(Answer::Save);
     documents.FileDelete();
     EXPECT_EQ(store.max(), 0);
