@@ -17,8 +17,9 @@ public:
     // wait on; -1 where the system has none, and the owner then asks Read now
     // and then.
     virtual int ReadDescriptor() const = 0;
-    // Appends what the program has written so far without waiting; false once
-    // its output has ended (every writer gone) and nothing more will come.
+    // Appends what the program has written so far (at most 64 KB a call)
+    // without waiting; false once its output has ended (every writer gone) and
+    // nothing more will come.
     virtual bool Read(std::string& out) = 0;
     // The exit status once the program has ended (-1 when a signal or a crash
     // ended it); nullopt while it runs. Never waits.

@@ -45,6 +45,25 @@ ProblemMarks::~ProblemMarks() {
     form_.EditorWidget()->RTB().SetMarks(nullptr);
 }
 
+namespace {
+
+std::string NameOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of(platform::PathSeparators());
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+} // namespace
+
+std::int32_t ProblemMarks::OpenDocumentOf(const std::string& path) const {
+    // Only a file of an open document's name can be one (a compile names a
+    // thousand files, of which a few are open): the disk is asked for those alone.
+    FileManagment& store = form_.Store();
+    const std::string name = NameOf(path);
+    for (std::int32_t pos = 1; pos <= store.max(); ++pos)
+        if (NameOf(store.LoadPathFile(pos)) == name) return store.FindOpen(path);
+    return 0;
+}
+
 std::string ProblemMarks::ShownPath() const {
     const FileManagment& store = form_.Store();
     const std::int32_t shown = form_.TabStripWidget()->Model().GetTab();
@@ -86,7 +105,7 @@ void ProblemMarks::Build() {
     std::vector<std::int32_t> orders;
     if (shown > 0 && shown <= store.max()) {
         for (const std::string& file : problems_.Files()) {
-            if (store.FindOpen(file) != shown) continue;
+            if (OpenDocumentOf(file) != shown) continue;
             for (const Problems::Entry& e : problems_.OfFile(file)) {
                 const auto kind = e.message.kind == CompilerMessage::Kind::Error ? TextMarks::Kind::Error
                                                                                  : TextMarks::Kind::Warning;
@@ -115,7 +134,7 @@ void ProblemMarks::Take(const std::vector<CompilerMessage>& messages, bool all, 
     const std::int32_t shown = form_.TabStripWidget()->Model().GetTab();
     bool shownChanged = all;
     for (const std::string& file : changed) {
-        const std::int32_t pos = store.FindOpen(file);
+        const std::int32_t pos = OpenDocumentOf(file);
         if (pos == 0) continue;
         if (pos == shown) shownChanged = true;
         parked_.erase(store.LoadPathFile(pos));

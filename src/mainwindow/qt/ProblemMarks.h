@@ -42,6 +42,8 @@ private:
     // The marks of the shown document built anew from what is kept for its file.
     void Build();
     std::string ShownPath() const;
+    // The open document of the file at `path`, or 0.
+    std::int32_t OpenDocumentOf(const std::string& path) const;
 
     FormMain& form_;
     ShellControlWidget& panel_;

@@ -37,9 +37,11 @@ public:
         char buffer[65536];
         for (;;) {
             const ssize_t got = read(output_, buffer, sizeof buffer);
+            // At most one buffer a call: a reader on the event loop takes a
+            // flood in pieces, the rest waiting in the pipe.
             if (got > 0) {
                 out.append(buffer, std::size_t(got));
-                continue;
+                return true;
             }
             if (got < 0 && errno == EINTR) continue;
             if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
