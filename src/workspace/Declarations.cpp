@@ -6,6 +6,7 @@
 #include "workspace/ConfigText.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace qm {
 
@@ -56,15 +57,17 @@ std::string MaskCode(std::string_view text) {
 
 namespace {
 
+// A word, number, string or punctuation mark of the masked text; eight bytes, as a
+// script of megabytes holds about one token for every seven bytes.
 struct Token {
     std::int32_t start = 0;
-    std::int32_t end = 0;
-    bool word = false;
+    std::uint32_t end : 31 = 0; // of one type with `word`, so that every compiler packs them into one
+    std::uint32_t word : 1 = 0;
 };
 
 class Reader {
 public:
-    Reader(std::string_view text, bool module) : text_(text), code_(MaskCode(text)), module_(module) {
+    Reader(std::string_view text, bool module) : text_(text), module_(module) {
         Tokenize();
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') lineStarts_.push_back(static_cast<std::int32_t>(i + 1));
@@ -80,8 +83,46 @@ public:
     }
 
 private:
+    // Masks comments and strings one line at a time (as MaskCode does for the whole text) and
+    // cuts each line into tokens, so that no masked copy of the whole script is ever held. No
+    // token spans a line: words, numbers and ":=" hold no line break, and a masked string's
+    // quotes stop at one.
     void Tokenize() {
-        const std::string& c = code_;
+        LexState state;
+        std::string masked;
+        std::size_t at = 0;
+        bool first = true;
+        while (at < text_.size()) {
+            std::size_t end = text_.find('\n', at);
+            end = end == std::string_view::npos ? text_.size() : end + 1;
+            const std::string_view line = text_.substr(at, end - at);
+            masked.assign(line);
+            const TokenSink sink = [&](std::size_t offset, std::size_t length, TokenClass cls) {
+                if (cls != TokenClass::Comment && cls != TokenClass::String) return;
+                for (std::size_t i = offset; i < offset + length && i < masked.size(); ++i)
+                    if (masked[i] != '\r' && masked[i] != '\n')
+                        masked[i] = cls == TokenClass::String ? '"' : ' ';
+            };
+            if (first)
+                LexFirstLine(line, state, Words(), sink);
+            else
+                LexLine(line, state, Words(), sink);
+            first = false;
+            TokenizeLine(masked, at);
+            at = end;
+        }
+    }
+
+    void Push(std::size_t from, std::size_t to, bool word) {
+        Token t;
+        t.start = static_cast<std::int32_t>(from);
+        t.end = static_cast<std::uint32_t>(to);
+        t.word = word ? 1 : 0;
+        tokens_.push_back(t);
+    }
+
+    // The tokens of one masked line that starts at `base` in the text.
+    void TokenizeLine(const std::string& c, std::size_t base) {
         std::size_t i = 0;
         while (i < c.size()) {
             const unsigned char ch = static_cast<unsigned char>(c[i]);
@@ -91,23 +132,23 @@ private:
                 std::size_t j = i + 1;
                 while (j < c.size() && IsWordChar(static_cast<unsigned char>(c[j])))
                     ++j;
-                tokens_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), true});
+                Push(base + i, base + j, true);
                 i = j;
             } else if (ch >= '0' && ch <= '9') {
                 std::size_t j = i + 1;
                 while (j < c.size() && (IsWordChar(static_cast<unsigned char>(c[j])) || c[j] == '.'))
                     ++j;
-                tokens_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), false});
+                Push(base + i, base + j, false);
                 i = j;
             } else if (c[i] == '"') {
                 std::size_t j = i + 1;
                 while (j < c.size() && c[j] == '"')
                     ++j;
-                tokens_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), false});
+                Push(base + i, base + j, false);
                 i = j;
             } else {
                 const std::size_t n = (i + 1 < c.size() && c[i] == ':' && c[i + 1] == '=') ? 2 : 1;
-                tokens_.push_back({static_cast<std::int32_t>(i), static_cast<std::int32_t>(i + n), false});
+                Push(base + i, base + i + n, false);
                 i += n;
             }
         }
@@ -334,9 +375,9 @@ private:
     }
 
     std::string_view text_;
-    std::string code_;
     bool module_;
-    std::vector<Token> tokens_;
+    // Chunked: growing it never holds an old and a new copy at once.
+    std::deque<Token> tokens_;
     std::vector<std::int32_t> lineStarts_{0};
     std::size_t at_ = 0;
     FileDeclarations out_;
