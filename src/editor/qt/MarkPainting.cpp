@@ -28,13 +28,11 @@ void PaintWave(QPainter& p, qreal x1, qreal x2, qreal baseline, TextMarks::Kind 
 }
 
 void PaintGutterMark(QPainter& p, const QRect& line, TextMarks::Kind worst) {
-    const int side = std::max(4, std::min(line.height() - 4, 8));
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(MarkColour(worst));
-    p.drawEllipse(QRect(line.left() + 1, line.top() + (line.height() - side) / 2, side, side));
-    p.restore();
+    // Behind the number and beside it, never over it: the row tinted, a bar at its left edge.
+    QColor tint = MarkColour(worst);
+    tint.setAlpha(48);
+    p.fillRect(line, tint);
+    p.fillRect(QRect(line.left(), line.top() + 1, 3, std::max(1, line.height() - 2)), MarkColour(worst));
 }
 
 QString MarkToolTip(const std::vector<TextMarks::Mark>& marks, std::int32_t at) {

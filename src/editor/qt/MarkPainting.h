@@ -19,8 +19,8 @@ QColor MarkColour(TextMarks::Kind kind);
 // A wavy line from x1 to x2 under a text whose baseline stands at `baseline`.
 void PaintWave(QPainter& p, qreal x1, qreal x2, qreal baseline, TextMarks::Kind kind);
 
-// The gutter's picture for a line with marks: a dot at its left, in the colour
-// of the worst of them.
+// The gutter's picture for a line with marks, drawn before its number: the row
+// tinted and a bar at its left edge, in the colour of the worst of them.
 void PaintGutterMark(QPainter& p, const QRect& line, TextMarks::Kind worst);
 
 // The marks' messages for a tool tip, one a line; empty when there are none.
