@@ -175,7 +175,9 @@ FindReplace::FindReplace(POLSyntax& editor, QWidget& owner, SearchMemory& memory
     connect(ReplaceAll, &QPushButton::clicked, this, [this] { ReplaceAllClick(); });
     // Enter in the search text is a press of Find, in the replacement one of
     // Replace. Taken before the boxes see it: the search text's list would hand
-    // the key to its edit line a second time.
+    // the key to its edit line a second time. The list holds the focus and hands
+    // the typed keys to its edit line directly, past the line's filters.
+    TextToFindList->installEventFilter(this);
     TextToFind->installEventFilter(this);
     TextToReplace->installEventFilter(this);
 }
@@ -280,7 +282,7 @@ bool FindReplace::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == TextToFind) FindClick();
+            if (watched == TextToFind || watched == TextToFindList) FindClick();
             if (watched == TextToReplace) ReplaceClick();
             return true;
         }

@@ -106,6 +106,29 @@ TEST_F(FindDialog, FindsDownAndWrapsOverTwoPresses) {
     EXPECT_EQ(Selection(), std::make_pair(2, 3));
 }
 
+// The keys as the user types them: each press and release goes to the widget holding the focus, which in
+// the search text is its drop-down, not the edit line inside it.
+TEST_F(FindDialog, EnterTypedInTheSearchTextFindsAndEscapeCloses) {
+    FindReplace* d = Open(form.mnuSearchFind);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d->TextToFindList));
+    // A key whose press closes the dialog lets its release go to the window the focus went back to.
+    const auto key = [this](Qt::Key k, const QString& text) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), k, text, Qt::NoModifier);
+        QWidget* focused = QApplication::focusWidget();
+        QTest::sendKeyEvent(QTest::Release, focused ? focused : static_cast<QWidget*>(&form), k, text,
+                            Qt::NoModifier);
+    };
+    key(Qt::Key_C, QStringLiteral("c"));
+    EXPECT_EQ(d->TextToFind->text(), QStringLiteral("c"));
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(Selection(), std::make_pair(12, 1));
+    EXPECT_TRUE(d->isVisible());
+    key(Qt::Key_Escape, QString());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(form.isEnabled());
+}
+
 TEST_F(FindDialog, ReplaceReplacesTheMatchAndSelectsTheNext) {
     FindReplace* d = Open(form.mnuSearchReplace);
     EXPECT_TRUE(d->Replace->isVisible());
