@@ -199,7 +199,8 @@ TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
         }
     }
     ASSERT_TRUE(restored()) << "the restored text is in no copy of the new run";
-    EXPECT_TRUE(CopiesHolding("zzkilled").size() == 1);
+    // The killed run's copy goes once the new one is written, a moment after it shows.
+    EXPECT_TRUE(Eventually([&] { return CopiesHolding("zzkilled").size() == 1; }, 3000ms));
 
     // Typed, then SIGTERM at once: the copy is written before the program ends, with no question.
     Xdotool("type --delay 30 yyterm");
