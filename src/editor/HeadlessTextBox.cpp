@@ -24,7 +24,7 @@ public:
     }
     std::string TextRTF() const override {
         Check();
-        return WriteRtf(text, colours);
+        return WriteRtf(text, colours.empty() ? std::vector<Colour>(text.size(), 0) : colours);
     }
     void Check() const {
         if (taken) throw std::logic_error("The document is shown in the editor.");
@@ -75,7 +75,10 @@ void HeadlessTextBox::ReplaceAll(std::string text, std::vector<Colour> colours) 
     lastEdit_ = {0, std::int32_t(text_.size()), std::int32_t(text.size()), true};
     text_ = std::move(text);
     colours_ = std::move(colours);
-    colours_.resize(text_.size(), 0);
+    if (std::all_of(colours_.begin(), colours_.end(), [](Colour c) { return c == 0; }))
+        colours_.clear();
+    else
+        colours_.resize(text_.size(), 0);
     selStart_ = 0;
     selLength_ = 0;
     lines_.Assign(text_);
@@ -88,7 +91,7 @@ void HeadlessTextBox::SetText(std::string_view text) {
     // cost fresh pages every time.
     lastEdit_ = {0, std::int32_t(text_.size()), std::int32_t(text.size()), true};
     text_.assign(text);
-    colours_.assign(text.size(), 0);
+    colours_.clear();
     selStart_ = 0;
     selLength_ = 0;
     lines_.Assign(text_);
@@ -97,7 +100,7 @@ void HeadlessTextBox::SetText(std::string_view text) {
 }
 
 std::string HeadlessTextBox::TextRTF() const {
-    return WriteRtf(text_, colours_);
+    return WriteRtf(text_, Colours());
 }
 
 void HeadlessTextBox::SetTextRTF(std::string_view rtf) {
@@ -126,11 +129,18 @@ std::string HeadlessTextBox::SelText() const {
 
 std::vector<Colour> HeadlessTextBox::Replace(std::int32_t start, std::int32_t length, std::string_view bytes,
                                              const std::vector<Colour>& colours) {
-    std::vector<Colour> replaced(colours_.begin() + start, colours_.begin() + start + length);
+    const bool painted =
+        !colours_.empty() || std::any_of(colours.begin(), colours.end(), [](Colour c) { return c != 0; });
+    if (painted) Paint();
+    std::vector<Colour> replaced =
+        colours_.empty() ? std::vector<Colour>(std::size_t(length), 0)
+                         : std::vector<Colour>(colours_.begin() + start, colours_.begin() + start + length);
     lastEdit_ = {start, length, std::int32_t(bytes.size()), true};
     text_.replace(std::size_t(start), std::size_t(length), bytes);
-    colours_.erase(colours_.begin() + start, colours_.begin() + start + length);
-    colours_.insert(colours_.begin() + start, colours.begin(), colours.end());
+    if (painted) {
+        colours_.erase(colours_.begin() + start, colours_.begin() + start + length);
+        colours_.insert(colours_.begin() + start, colours.begin(), colours.end());
+    }
     const std::size_t end = std::size_t(start) + bytes.size();
     lines_.Edited(start, length, bytes, start > 0 ? text_[std::size_t(start) - 1] : '\0',
                   end < text_.size() ? text_[end] : '\0');
@@ -172,7 +182,13 @@ void HeadlessTextBox::Redo() {
     UndoRedo(true);
 }
 
+void HeadlessTextBox::Paint() {
+    if (colours_.empty()) colours_.assign(text_.size(), 0);
+}
+
 void HeadlessTextBox::SetSelColor(Colour colour) {
+    if (colours_.empty() && (colour == 0 || selLength_ == 0)) return;
+    Paint();
     std::fill_n(colours_.begin() + selStart_, selLength_, colour);
 }
 
@@ -211,6 +227,7 @@ std::int32_t HeadlessTextBox::LineEndOf(std::int32_t pos) const {
 std::vector<Colour> HeadlessTextBox::ColorRange(std::int32_t start, std::int32_t length) const {
     start = Clamp(start, 0, TextLength());
     length = Clamp(length, 0, TextLength() - start);
+    if (colours_.empty()) return std::vector<Colour>(std::size_t(length), 0);
     return {colours_.begin() + start, colours_.begin() + start + length};
 }
 

@@ -89,8 +89,13 @@ public:
     UndoHistory& History() { return history_; }
 
     // What a test looks at.
-    Colour ColorAt(std::int32_t pos) const { return colours_.at(std::size_t(pos)); }
-    const std::vector<Colour>& Colours() const { return colours_; }
+    Colour ColorAt(std::int32_t pos) const {
+        if (colours_.empty()) return std::size_t(pos) < text_.size() ? 0 : colours_.at(std::size_t(pos));
+        return colours_.at(std::size_t(pos));
+    }
+    std::vector<Colour> Colours() const {
+        return colours_.empty() ? std::vector<Colour>(text_.size(), 0) : colours_;
+    }
     bool RedrawOn() const { return redraw_; }
     int Paints() const { return paints_; }
     bool HasFocus() const { return focused_; }
@@ -109,6 +114,10 @@ private:
     std::vector<Colour> Replace(std::int32_t start, std::int32_t length, std::string_view bytes,
                                 const std::vector<Colour>& colours);
     void UndoRedo(bool redo);
+
+    // The colour of each byte of text_, or none while every byte has colour 0 (a text set
+    // and never coloured, as the line numbers are): megabytes that are not needed.
+    void Paint();
 
     std::string text_;
     std::vector<Colour> colours_;
