@@ -114,11 +114,12 @@ void BM_RealCompileAllWindow(benchmark::State& state) {
         return;
     }
     Window window;
-    double worst = 0, worstAt = 0, worstOf = 0;
+    double worst = 0, worstAt = 0, worstOf = 0, worstStreaming = 0;
     int lines = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
-        qint64 last = 0, gap = 0, gapAt = 0;
+        qint64 last = 0, gap = 0, gapAt = 0, streamGap = 0;
+        bool started = false;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.setInterval(1);
@@ -128,6 +129,9 @@ void BM_RealCompileAllWindow(benchmark::State& state) {
                 gap = now - last;
                 gapAt = now;
             }
+            // After the first tick the compile has started: the rest is the output streaming in.
+            if (started) streamGap = std::max(streamGap, now - last);
+            started = true;
             last = now;
         });
         clock.start();
@@ -138,6 +142,7 @@ void BM_RealCompileAllWindow(benchmark::State& state) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         ticker.stop();
+        worstStreaming = std::max(worstStreaming, double(streamGap) / 1e6);
         if (double(gap) / 1e6 > worst) {
             worst = double(gap) / 1e6;
             worstAt = double(gapAt) / 1e6;
@@ -146,6 +151,8 @@ void BM_RealCompileAllWindow(benchmark::State& state) {
         lines = window.panel->OutPut()->document()->blockCount();
     }
     state.counters["longest_stall_ms"] = worst;
+    // The same without the start (Compile.bat written safely, the compiler started).
+    state.counters["longest_stall_streaming_ms"] = worstStreaming;
     // When it ended, in the run, and the run's length: where in the run it stood.
     state.counters["stall_ended_at_ms"] = worstAt;
     state.counters["run_ms"] = worstOf;
