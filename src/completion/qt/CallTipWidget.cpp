@@ -19,7 +19,7 @@ QString Escaped(std::string_view bytes) {
 
 } // namespace
 
-CallTipWidget::CallTipWidget(QWidget* parent) : QtPopupFrame(parent), label_(new QLabel(this)) {
+CallTipWidget::CallTipWidget(QWidget* parent) : QtPopupFrameOf(parent), label_(new QLabel(this)) {
     setObjectName(QStringLiteral("CallTip"));
     setFocusPolicy(Qt::NoFocus);
     label_->setTextFormat(Qt::RichText);

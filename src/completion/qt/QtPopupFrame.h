@@ -1,5 +1,6 @@
 // A completion popup's frame as a Qt widget: places and sizes in the twips of the editor control that holds
-// it.
+// it. `Frame` is the popup's own interface (a PopupFrame or one derived from it), so that a widget for a
+// richer popup takes these members as its own.
 #pragma once
 
 #include "base/Twips.h"
@@ -10,9 +11,9 @@
 
 namespace qm {
 
-class QtPopupFrame : public QWidget, public PopupFrame {
+template <class Frame> class QtPopupFrameOf : public QWidget, public Frame {
 public:
-    explicit QtPopupFrame(QWidget* parent) : QWidget(parent) {}
+    explicit QtPopupFrameOf(QWidget* parent) : QWidget(parent) {}
 
     bool Visible() const override { return !isHidden(); }
     void SetVisible(bool on) override {
@@ -30,5 +31,7 @@ public:
     double TwipsPerPixelX() const override { return PixelsToTwips(1, logicalDpiX()); }
     double TwipsPerPixelY() const override { return PixelsToTwips(1, logicalDpiY()); }
 };
+
+using QtPopupFrame = QtPopupFrameOf<PopupFrame>;
 
 } // namespace qm

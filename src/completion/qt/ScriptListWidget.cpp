@@ -90,7 +90,7 @@ QVariant ScriptListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-ScriptListWidget::ScriptListWidget(QWidget* parent) : QtPopupFrame(parent), view_(new QListView(this)) {
+ScriptListWidget::ScriptListWidget(QWidget* parent) : QtPopupFrameOf(parent), view_(new QListView(this)) {
     setObjectName(QStringLiteral("ScriptList"));
     setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);

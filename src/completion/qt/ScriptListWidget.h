@@ -26,7 +26,7 @@ private:
 };
 
 // A child of the editor control that never takes the focus: the keys stay in the script.
-class ScriptListWidget : public QtPopupFrame, public ScriptList {
+class ScriptListWidget : public QtPopupFrameOf<ScriptList> {
     Q_OBJECT
 public:
     static constexpr int MaxRows = 12;
@@ -41,20 +41,6 @@ public:
 
     QListView& View() { return *view_; }
     ScriptListModel& Model() { return model_; }
-
-    // PopupFrame through the Qt frame.
-    bool Visible() const override { return QtPopupFrame::Visible(); }
-    void SetVisible(bool on) override { QtPopupFrame::SetVisible(on); }
-    std::int32_t Left() const override { return QtPopupFrame::Left(); }
-    void SetLeft(std::int32_t twips) override { QtPopupFrame::SetLeft(twips); }
-    std::int32_t Top() const override { return QtPopupFrame::Top(); }
-    void SetTop(std::int32_t twips) override { QtPopupFrame::SetTop(twips); }
-    std::int32_t Width() const override { return QtPopupFrame::Width(); }
-    void SetWidth(std::int32_t twips) override { QtPopupFrame::SetWidth(twips); }
-    std::int32_t Height() const override { return QtPopupFrame::Height(); }
-    void SetHeight(std::int32_t twips) override { QtPopupFrame::SetHeight(twips); }
-    double TwipsPerPixelX() const override { return QtPopupFrame::TwipsPerPixelX(); }
-    double TwipsPerPixelY() const override { return QtPopupFrame::TwipsPerPixelY(); }
 
 private:
     int RowHeight() const;
