@@ -65,64 +65,65 @@ struct Token {
     std::uint32_t word : 1 = 0;
 };
 
-class Reader {
+// The tokens of a text, cut a line at a time as the reader asks for them: comments and strings
+// masked one line at a time (as MaskCode does for the whole text), so that no masked copy of the
+// whole script is ever held, and the tokens behind the reader dropped. No token spans a line:
+// words, numbers and ":=" hold no line break, and a masked string's quotes stop at one.
+class Tokens {
 public:
-    Reader(std::string_view text, bool module) : text_(text), module_(module) {
-        Tokenize();
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n') lineStarts_.push_back(static_cast<std::int32_t>(i + 1));
-    }
+    explicit Tokens(std::string_view text) : text_(text) {}
 
-    FileDeclarations Read() {
-        while (at_ < tokens_.size()) {
-            const std::size_t before = at_;
-            TopLevel();
-            if (at_ == before) ++at_;
+    // Whether the text has a token i (one not dropped yet).
+    bool Has(std::size_t i) const {
+        while (i >= first_ + held_.size() && NextLine()) {
         }
-        return std::move(out_);
+        return i >= first_ && i < first_ + held_.size();
+    }
+    const Token& operator[](std::size_t i) const {
+        Has(i);
+        return held_[i - first_];
+    }
+    // Forgets the tokens before token i: nothing reads them again.
+    void DropBefore(std::size_t i) {
+        while (first_ < i && !held_.empty()) {
+            held_.pop_front();
+            ++first_;
+        }
     }
 
 private:
-    // Masks comments and strings one line at a time (as MaskCode does for the whole text) and
-    // cuts each line into tokens, so that no masked copy of the whole script is ever held. No
-    // token spans a line: words, numbers and ":=" hold no line break, and a masked string's
-    // quotes stop at one.
-    void Tokenize() {
-        LexState state;
-        std::string masked;
-        std::size_t at = 0;
-        bool first = true;
-        while (at < text_.size()) {
-            std::size_t end = text_.find('\n', at);
-            end = end == std::string_view::npos ? text_.size() : end + 1;
-            const std::string_view line = text_.substr(at, end - at);
-            masked.assign(line);
-            const TokenSink sink = [&](std::size_t offset, std::size_t length, TokenClass cls) {
-                if (cls != TokenClass::Comment && cls != TokenClass::String) return;
-                for (std::size_t i = offset; i < offset + length && i < masked.size(); ++i)
-                    if (masked[i] != '\r' && masked[i] != '\n')
-                        masked[i] = cls == TokenClass::String ? '"' : ' ';
-            };
-            if (first)
-                LexFirstLine(line, state, Words(), sink);
-            else
-                LexLine(line, state, Words(), sink);
-            first = false;
-            TokenizeLine(masked, at);
-            at = end;
-        }
+    // Cuts the next line into tokens; false at the end of the text.
+    bool NextLine() const {
+        if (at_ >= text_.size()) return false;
+        std::size_t end = text_.find('\n', at_);
+        end = end == std::string_view::npos ? text_.size() : end + 1;
+        const std::string_view line = text_.substr(at_, end - at_);
+        masked_.assign(line);
+        const TokenSink sink = [this](std::size_t offset, std::size_t length, TokenClass cls) {
+            if (cls != TokenClass::Comment && cls != TokenClass::String) return;
+            for (std::size_t i = offset; i < offset + length && i < masked_.size(); ++i)
+                if (masked_[i] != '\r' && masked_[i] != '\n')
+                    masked_[i] = cls == TokenClass::String ? '"' : ' ';
+        };
+        if (at_ == 0)
+            LexFirstLine(line, state_, Words(), sink);
+        else
+            LexLine(line, state_, Words(), sink);
+        CutLine(masked_, at_);
+        at_ = end;
+        return true;
     }
 
-    void Push(std::size_t from, std::size_t to, bool word) {
+    void Push(std::size_t from, std::size_t to, bool word) const {
         Token t;
         t.start = static_cast<std::int32_t>(from);
         t.end = static_cast<std::uint32_t>(to);
         t.word = word ? 1 : 0;
-        tokens_.push_back(t);
+        held_.push_back(t);
     }
 
     // The tokens of one masked line that starts at `base` in the text.
-    void TokenizeLine(const std::string& c, std::size_t base) {
+    void CutLine(const std::string& c, std::size_t base) const {
         std::size_t i = 0;
         while (i < c.size()) {
             const unsigned char ch = static_cast<unsigned char>(c[i]);
@@ -154,14 +155,44 @@ private:
         }
     }
 
+    std::string_view text_;
+    // Cut on demand from const queries.
+    mutable LexState state_;
+    mutable std::string masked_;
+    mutable std::size_t at_ = 0;
+    // Tokens first_ onwards; a deque, so that growing it never holds an old and a new copy,
+    // and a token read stays where it is while more are cut.
+    mutable std::deque<Token> held_;
+    std::size_t first_ = 0;
+};
+
+class Reader {
+public:
+    Reader(std::string_view text, bool module) : text_(text), module_(module), tokens_(text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') lineStarts_.push_back(static_cast<std::int32_t>(i + 1));
+    }
+
+    FileDeclarations Read() {
+        while (tokens_.Has(at_)) {
+            // A declaration reads back one token at most (the one before a body).
+            if (at_ > 0) tokens_.DropBefore(at_ - 1);
+            const std::size_t before = at_;
+            TopLevel();
+            if (at_ == before) ++at_;
+        }
+        return std::move(out_);
+    }
+
+private:
     std::string_view Text(const Token& t) const { return text_.substr(t.start, t.end - t.start); }
     bool Is(std::size_t i, std::string_view word) const {
-        return i < tokens_.size() && tokens_[i].word && SameName(Text(tokens_[i]), word);
+        return tokens_.Has(i) && tokens_[i].word && SameName(Text(tokens_[i]), word);
     }
     bool IsPunct(std::size_t i, std::string_view p) const {
-        return i < tokens_.size() && !tokens_[i].word && Text(tokens_[i]) == p;
+        return tokens_.Has(i) && !tokens_[i].word && Text(tokens_[i]) == p;
     }
-    bool IsName(std::size_t i) const { return i < tokens_.size() && tokens_[i].word; }
+    bool IsName(std::size_t i) const { return tokens_.Has(i) && tokens_[i].word; }
 
     Declaration Make(Declaration::Kind kind, const Token& t) const {
         Declaration d;
@@ -178,7 +209,7 @@ private:
     // comments between tokens squeezed to one space.
     std::string Span(std::size_t from, std::size_t to) const {
         std::string out;
-        for (std::size_t i = from; i < to && i < tokens_.size(); ++i) {
+        for (std::size_t i = from; i < to && tokens_.Has(i); ++i) {
             if (i > from && tokens_[i].start > tokens_[i - 1].end) out += ' ';
             out += Text(tokens_[i]);
         }
@@ -189,7 +220,7 @@ private:
     // index of the token it stopped at.
     std::size_t SkipExpression(std::size_t i, std::string_view stops) const {
         int depth = 0;
-        for (; i < tokens_.size(); ++i) {
+        for (; tokens_.Has(i); ++i) {
             if (tokens_[i].word) {
                 if (depth == 0 && stops.find(';') != std::string_view::npos && IsStatementWord(i)) return i;
                 continue;
@@ -219,7 +250,7 @@ private:
         std::vector<Parameter> params;
         if (!IsPunct(at_, "(")) return params;
         ++at_;
-        while (at_ < tokens_.size() && !IsPunct(at_, ")")) {
+        while (tokens_.Has(at_) && !IsPunct(at_, ")")) {
             Parameter p;
             for (;;) {
                 if (Is(at_, "byref")) {
@@ -234,7 +265,7 @@ private:
             if (!IsName(at_)) {
                 at_ = SkipExpression(at_, ";");
                 if (IsPunct(at_, ",")) ++at_;
-                if (at_ < tokens_.size() && tokens_[at_].word) return params; // a statement: no ")"
+                if (tokens_.Has(at_) && tokens_[at_].word) return params; // a statement: no ")"
                 continue;
             }
             const Token& name = tokens_[at_++];
@@ -289,7 +320,7 @@ private:
     void Enum() {
         ++at_;
         if (IsName(at_) && !Is(at_, "endenum")) ++at_; // the enum's own name
-        while (at_ < tokens_.size() && !Is(at_, "endenum")) {
+        while (tokens_.Has(at_) && !Is(at_, "endenum")) {
             if (!IsName(at_) || IsStatementWord(at_)) {
                 if (IsStatementWord(at_)) return;
                 ++at_;
@@ -318,7 +349,7 @@ private:
         d.parameters = Parameters(&scope.parameters);
         scope.bodyStart = at_ > 0 ? tokens_[at_ - 1].end : 0;
         out_.declarations.push_back(std::move(d));
-        while (at_ < tokens_.size() && !Is(at_, end)) {
+        while (tokens_.Has(at_) && !Is(at_, end)) {
             // A declaration that cannot stand in a body: this one lacked its end.
             if (Is(at_, "function") || Is(at_, "exported") || Is(at_, "program")) break;
             if (Is(at_, "var")) {
@@ -332,7 +363,7 @@ private:
                 ++at_;
             }
         }
-        scope.bodyEnd = at_ < tokens_.size() ? tokens_[at_].start : static_cast<std::int32_t>(text_.size());
+        scope.bodyEnd = tokens_.Has(at_) ? tokens_[at_].start : static_cast<std::int32_t>(text_.size());
         if (Is(at_, end)) ++at_;
         out_.scopes.push_back(std::move(scope));
     }
@@ -341,10 +372,10 @@ private:
         if (Is(at_, "include") || Is(at_, "use")) {
             const std::int32_t start = tokens_[at_].start;
             std::size_t end = at_;
-            while (end < tokens_.size() && !IsPunct(end, ";"))
+            while (tokens_.Has(end) && !IsPunct(end, ";"))
                 ++end;
             const std::int32_t stop =
-                end < tokens_.size() ? tokens_[end].end : static_cast<std::int32_t>(text_.size());
+                tokens_.Has(end) ? tokens_[end].end : static_cast<std::int32_t>(text_.size());
             if (auto ref = ReferenceOnLine(text_.substr(start, stop - start))) {
                 const Declaration where = Make(Declaration::Kind::Global, tokens_[at_]);
                 out_.references.push_back({*ref, where.line});
@@ -376,8 +407,7 @@ private:
 
     std::string_view text_;
     bool module_;
-    // Chunked: growing it never holds an old and a new copy at once.
-    std::deque<Token> tokens_;
+    Tokens tokens_;
     std::vector<std::int32_t> lineStarts_{0};
     std::size_t at_ = 0;
     FileDeclarations out_;
