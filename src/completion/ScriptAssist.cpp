@@ -7,21 +7,6 @@
 
 namespace qm {
 
-namespace {
-
-constexpr std::int16_t VkTab = 9;
-constexpr std::int16_t VkEnter = 13;
-constexpr std::int16_t VkEscape = 27;
-constexpr std::int16_t VkSpace = 32;
-constexpr std::int16_t VkPageUp = 33;
-constexpr std::int16_t VkPageDown = 34;
-constexpr std::int16_t VkLeft = 37;
-constexpr std::int16_t VkUp = 38;
-constexpr std::int16_t VkDown = 40;
-constexpr std::int16_t VkF2 = 113;
-
-} // namespace
-
 ScriptAssist::ScriptAssist(POLSyntax& editor, ScriptList& list, CallTip& tip, ArgumentTip& catalogueTip)
     : editor_(editor), list_(list), catalogueTip_(catalogueTip), tip_(catalogueTip, tip) {
     tip_.World = [this] { return LatestWorld ? LatestWorld() : nullptr; };

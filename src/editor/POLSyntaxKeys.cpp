@@ -9,19 +9,13 @@ namespace qm {
 
 namespace {
 
-// Character codes (KeyPress) and virtual-key codes (KeyDown, KeyUp).
+// Character codes (KeyPress).
 constexpr std::int16_t CharBackspace = 8;
 constexpr std::int16_t CharEnter = 13;
 constexpr std::int16_t CharEscape = 27;
 constexpr std::int16_t CharSpace = 32;
 constexpr std::int16_t CharOpenBracket = '(';
 constexpr std::int16_t CharCloseBracket = ')';
-constexpr std::int16_t VkTab = 9;
-constexpr std::int16_t VkEnter = 13;
-constexpr std::int16_t VkEscape = 27;
-constexpr std::int16_t VkSpace = 32;
-constexpr std::int16_t VkLeft = 37;
-constexpr std::int16_t VkDown = 40;
 
 bool IsArrow(std::int16_t code) {
     return code >= VkLeft && code <= VkDown;

@@ -40,6 +40,19 @@ struct TextEdit {
     bool known = false;
 };
 
+// Virtual-key codes carried by KeyDown and KeyUp (the Windows codes on every system).
+enum VirtualKey : std::int16_t {
+    VkTab = 9,
+    VkEnter = 13,
+    VkEscape = 27,
+    VkSpace = 32,
+    VkPageUp = 33,
+    VkPageDown = 34,
+    VkLeft = 37,
+    VkUp = 38,
+    VkDown = 40,
+    VkF2 = 113,
+};
 // Shift mask carried by key and mouse events.
 enum ShiftMask : std::int16_t { ShiftMaskShift = 1, ShiftMaskCtrl = 2, ShiftMaskAlt = 4 };
 // Button mask carried by mouse events.
