@@ -42,11 +42,12 @@ std::string FileName(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-} // namespace
-
+// A word of the scripter's names: letters, digits and '_' in any case.
 bool IsNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+} // namespace
 
 WordSpan WordBefore(const RichTextBox& box, std::int32_t pos) {
     const std::int32_t lineStart = box.LineStartOf(pos);

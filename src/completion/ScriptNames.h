@@ -13,9 +13,6 @@
 
 namespace qm {
 
-// A word of the scripter's names: letters, digits and '_' in any case.
-bool IsNameChar(char c);
-
 struct WordSpan {
     std::int32_t start = 0;
     std::string text;
