@@ -24,12 +24,7 @@ QtGutterBox::QtGutterBox(const QtScriptView& lines, QWidget* parent) : WidgetBox
 }
 
 void QtGutterBox::TextEdited() {
-    // The headless box answers line queries by scanning; painting wants the
-    // start of any line at once.
-    lineStarts_.assign(1, 0);
-    const std::string all = model_.Text();
-    for (std::size_t i = all.find("\r\n"); i != std::string::npos; i = all.find("\r\n", i + 2))
-        lineStarts_.push_back(std::int32_t(i) + 2);
+    // The headless box's line index gives the start of any line at once.
     Changed();
     RaiseChange();
 }
@@ -39,23 +34,21 @@ void QtGutterBox::Changed() {
     if (redraw_) update();
 }
 
-// The gutter's text while another is shown, with its line starts: coming back
+// The gutter's text while another is shown, with its line index: coming back
 // it needs no scan.
 class QtGutterBox::Detached final : public LiveDocument {
 public:
-    Detached(const QtGutterBox* owner, std::shared_ptr<LiveDocument> model, std::vector<std::int32_t> starts)
-        : owner(owner), model(std::move(model)), starts(std::move(starts)) {}
+    Detached(const QtGutterBox* owner, std::shared_ptr<LiveDocument> model)
+        : owner(owner), model(std::move(model)) {}
     std::string Text() const override { return model->Text(); }
     std::string TextRTF() const override { return model->TextRTF(); }
 
     const QtGutterBox* owner;
     std::shared_ptr<LiveDocument> model;
-    std::vector<std::int32_t> starts;
 };
 
 std::shared_ptr<LiveDocument> QtGutterBox::DetachDocument() {
-    auto detached = std::make_shared<Detached>(this, model_.DetachDocument(), std::move(lineStarts_));
-    lineStarts_.assign(1, 0);
+    auto detached = std::make_shared<Detached>(this, model_.DetachDocument());
     Changed();
     return detached;
 }
@@ -65,7 +58,6 @@ void QtGutterBox::AttachDocument(const std::shared_ptr<LiveDocument>& document) 
     if (!detached || detached->owner != this)
         throw std::invalid_argument("The document was not detached from this gutter.");
     model_.AttachDocument(detached->model); // throws when it came back already
-    lineStarts_ = std::move(detached->starts);
     Changed();
     RaiseChange();
 }
@@ -189,8 +181,8 @@ void QtGutterBox::paintEvent(QPaintEvent* event) {
         if (y > event->rect().bottom()) break;
         if (y + line < event->rect().top()) continue;
         PaintMark(p, k, y);
-        const std::int32_t start = lineStarts_[std::size_t(k)];
-        const std::int32_t end = k + 1 < count ? lineStarts_[std::size_t(k) + 1] - 2 : textLength;
+        const std::int32_t start = model_.PositionOfLine(k);
+        const std::int32_t end = k + 1 < count ? model_.PositionOfLine(k + 1) - 2 : textLength;
         if (end <= start) continue;
         p.drawText(QPoint(margin, y + ascent), DocumentText(model_.TextRange(start, end - start)));
     }

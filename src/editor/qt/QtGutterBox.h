@@ -67,7 +67,7 @@ public:
     std::string TextRange(std::int32_t start, std::int32_t length) const override {
         return model_.TextRange(start, length);
     }
-    std::int32_t LineCount() const override { return std::int32_t(lineStarts_.size()); }
+    std::int32_t LineCount() const override { return model_.LineCount(); }
     std::int32_t LineStartOf(std::int32_t pos) const override { return model_.LineStartOf(pos); }
     std::int32_t LineEndOf(std::int32_t pos) const override { return model_.LineEndOf(pos); }
     std::int32_t LineIndexOf(std::int32_t pos) const override { return model_.LineIndexOf(pos); }
@@ -93,7 +93,7 @@ protected:
 
 private:
     class Detached;
-    // Line starts rebuilt, the change shown and raised.
+    // The change shown and raised.
     void TextEdited();
     // What the gutter shows changed: painted now, or when painting comes on.
     void Changed();
@@ -102,7 +102,6 @@ private:
 
     const QtScriptView& lines_;
     HeadlessTextBox model_;
-    std::vector<std::int32_t> lineStarts_{0};
     ScrollInfo scroll_;
     bool redraw_ = true;
     // Something changed since the last paint.
