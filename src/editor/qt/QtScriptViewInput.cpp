@@ -68,6 +68,16 @@ std::int32_t QtScriptView::WordStart(std::int32_t pos) const {
     return pos;
 }
 
+std::int32_t QtScriptView::PreviousWordStart(std::int32_t pos) const {
+    if (pos <= 0) return 0;
+    // Back over the blanks before the caret, then over the word before them.
+    std::int32_t at = PreviousPosition(pos);
+    const std::int32_t lineStart = LineStartOf(at);
+    while (at > lineStart && (text_->At(at) == ' ' || text_->At(at) == '\t'))
+        --at;
+    return IsWordByte(text_->At(at)) ? WordStart(at + 1) : at;
+}
+
 std::int32_t QtScriptView::WordEnd(std::int32_t pos) const {
     const std::int32_t lineEnd = LineEndOf(pos);
     while (pos < lineEnd && IsWordByte(text_->At(pos)))
@@ -103,7 +113,7 @@ bool QtScriptView::HandleMoveKey(QKeyEvent* e) {
         if (!shift && SelLength() > 0)
             MoveCaret(SelStart(), false);
         else
-            MoveCaret(ctrl ? WordStart(PreviousPosition(caret_)) : PreviousPosition(caret_), shift);
+            MoveCaret(ctrl ? PreviousWordStart(caret_) : PreviousPosition(caret_), shift);
         wantedX_ = -1;
         return true;
     case Qt::Key_Right:
@@ -219,7 +229,7 @@ void QtScriptView::keyPressEvent(QKeyEvent* e) {
         if (SelLength() > 0)
             UserEdit(SelStart(), SelLength(), "", EditKind::Deleting);
         else if (caret_ > 0) {
-            const std::int32_t from = ctrl ? WordStart(PreviousPosition(caret_)) : PreviousPosition(caret_);
+            const std::int32_t from = ctrl ? PreviousWordStart(caret_) : PreviousPosition(caret_);
             UserEdit(from, caret_ - from, "", EditKind::Deleting);
         }
         return;

@@ -250,6 +250,30 @@ TEST_F(View, KeysEditAndMoveByBytesAndStepOverLineBreaksWhole) {
     EXPECT_FALSE(box.OverwriteMode());
 }
 
+// Ctrl+Left and Ctrl+Backspace go back over the blanks before the caret and then over the word before them,
+// as Ctrl+Right goes over a word and the blanks after it: an indent or a run of spaces is one step, not one
+// per space.
+TEST_F(View, CtrlLeftAndCtrlBackspaceTakeTheBlanksAndTheWordBeforeThemAsOneStep) {
+    const struct {
+        std::int32_t from, to;
+    } lefts[] = {{9, 2}, {2, 0}, {5, 2}, {12, 9}, {13, 9}, {16, 14}, {21, 16}};
+    for (const auto& c : lefts) {
+        box.SetText("  foo    bar \t\r\nbaz  x");
+        box.SetSelStart(c.from);
+        Key(Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(box.SelStart(), c.to) << "from " << c.from;
+    }
+    box.SetText("  foo    bar");
+    box.SetSelStart(9);
+    Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(box.SelText(), "foo    ");
+    box.SetSelStart(9);
+    Key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "  bar");
+    Key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "bar");
+}
+
 TEST_F(View, KeyHandlersCanCancelOrChangeTheKeyAndAltTypesNothing) {
     connections.push_back(box.KeyDown.Connect([](std::int16_t& code, std::int16_t&) {
         if (code == 'Q') code = 0;
