@@ -46,8 +46,6 @@ public:
         const auto it = kinds_.find(lowerName);
         return it == kinds_.end() ? 0 : it->second;
     }
-    bool IsReserved(const std::string& lowerName) const { return (KindOf(lowerName) & Reserved) != 0; }
-    bool IsFunction(const std::string& lowerName) const { return (KindOf(lowerName) & Function) != 0; }
     // Length of the longest operator of the list at text[at..], 0 when none.
     std::size_t OperatorAt(std::string_view text, std::size_t at) const;
 
