@@ -6,6 +6,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -165,7 +166,14 @@ void QtScriptView::EnsureCaretVisible() {
 
 void QtScriptView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
+    // The caret's line, shown before, stays whole: the box shrinking by part of a
+    // line (a window settling, a scroll bar coming) does not cut it at the bottom.
+    QScrollBar* v = verticalScrollBar();
+    const std::int32_t line = text_->LineOf(caret_);
+    const int oldHeight = e->oldSize().isValid() ? e->oldSize().height() : viewport()->height();
+    const bool shown = line >= v->value() && (line - v->value()) * lineHeight_ < oldHeight;
     UpdateScrollBars();
+    if (shown && line >= v->value() + VisibleLines()) v->setValue(line - VisibleLines() + 1);
 }
 
 void QtScriptView::scrollContentsBy(int, int) {

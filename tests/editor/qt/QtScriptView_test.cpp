@@ -118,6 +118,27 @@ TEST_F(View, OnlyTheLinesInViewAreLaidOutAndALongLineOnlyWhereItIsShown) {
     EXPECT_EQ(PixelsLike(img, Reddish), 0);
 }
 
+// The caret's line stands whole in view: after moving there, and after the box
+// shrinks to a height that is no whole number of lines (as the window settles
+// round a script opened with the caret at its end), in both directions.
+TEST_F(View, TheCaretsLineIsShownWholeAfterAMoveAndAfterTheBoxShrinks) {
+    box.SetText(NumberedLines(756));
+    box.SetSelStart(box.TextLength());
+    Settle();
+    EXPECT_TRUE(box.viewport()->rect().contains(box.CaretRect()));
+    for (const int shrink : {box.LinePixels() / 2, box.LinePixels() + box.LinePixels() / 3}) {
+        box.resize(box.width(), box.height() - shrink);
+        Settle();
+        EXPECT_TRUE(box.viewport()->rect().contains(box.CaretRect())) << "shrunk by " << shrink;
+    }
+    box.SetSelStart(0);
+    Settle();
+    box.resize(box.width(), box.height() - box.LinePixels() / 2);
+    Settle();
+    EXPECT_TRUE(box.viewport()->rect().contains(box.CaretRect()));
+    EXPECT_EQ(box.verticalScrollBar()->value(), 0);
+}
+
 TEST_F(View, AKeyRepaintsItsLineAndALineBreakTheLinesFromItsOwnOn) {
     box.SetText(NumberedLines(100));
     box.SetSelStart(box.PositionOfLine(3) + 2);
