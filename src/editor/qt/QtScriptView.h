@@ -195,6 +195,7 @@ private:
     void InsertTyped(const QString& text);
     std::int32_t WordStart(std::int32_t pos) const;
     std::int32_t PreviousWordStart(std::int32_t pos) const;
+    std::int32_t NextWordStart(std::int32_t pos) const;
     std::int32_t WordEnd(std::int32_t pos) const;
     std::int32_t NextPosition(std::int32_t pos) const;
     std::int32_t PreviousPosition(std::int32_t pos) const;

@@ -78,6 +78,15 @@ std::int32_t QtScriptView::PreviousWordStart(std::int32_t pos) const {
     return IsWordByte(text_->At(at)) ? WordStart(at + 1) : at;
 }
 
+std::int32_t QtScriptView::NextWordStart(std::int32_t pos) const {
+    // Over the word after the caret (or one character), then over the blanks after it.
+    std::int32_t to = WordEnd(pos);
+    if (to == pos) to = NextPosition(pos);
+    while (to < TextLength() && (text_->At(to) == ' ' || text_->At(to) == '\t'))
+        ++to;
+    return to;
+}
+
 std::int32_t QtScriptView::WordEnd(std::int32_t pos) const {
     const std::int32_t lineEnd = LineEndOf(pos);
     while (pos < lineEnd && IsWordByte(text_->At(pos)))
@@ -120,11 +129,7 @@ bool QtScriptView::HandleMoveKey(QKeyEvent* e) {
         if (!shift && SelLength() > 0) {
             MoveCaret(SelStart() + SelLength(), false);
         } else if (ctrl) {
-            std::int32_t to = WordEnd(caret_);
-            if (to == caret_) to = NextPosition(caret_);
-            while (to < TextLength() && (text_->At(to) == ' ' || text_->At(to) == '\t'))
-                ++to;
-            MoveCaret(to, shift);
+            MoveCaret(NextWordStart(caret_), shift);
         } else {
             MoveCaret(NextPosition(caret_), shift);
         }
@@ -237,8 +242,7 @@ void QtScriptView::keyPressEvent(QKeyEvent* e) {
         if (SelLength() > 0)
             UserEdit(SelStart(), SelLength(), "", EditKind::Deleting);
         else if (caret_ < TextLength()) {
-            std::int32_t to = ctrl ? WordEnd(caret_) : NextPosition(caret_);
-            if (to == caret_) to = NextPosition(caret_);
+            const std::int32_t to = ctrl ? NextWordStart(caret_) : NextPosition(caret_);
             UserEdit(caret_, to - caret_, "", EditKind::Deleting);
         }
         return;

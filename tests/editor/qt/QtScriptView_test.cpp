@@ -295,6 +295,22 @@ TEST_F(View, CtrlLeftAndCtrlBackspaceTakeTheBlanksAndTheWordBeforeThemAsOneStep)
     EXPECT_EQ(box.Text(), "bar");
 }
 
+// Ctrl+Delete takes what Ctrl+Right goes over: the word after the caret and the blanks after it.
+TEST_F(View, CtrlDeleteTakesTheWordAndTheBlanksAfterIt) {
+    box.SetText("foo    bar x");
+    box.SetSelStart(0);
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "bar x");
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "x");
+    box.SetText("a   \r\nb");
+    box.SetSelStart(1);
+    Key(Qt::Key_Delete, Qt::ControlModifier); // the blanks before a line break, not the break
+    EXPECT_EQ(box.Text(), "a\r\nb");
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "ab");
+}
+
 TEST_F(View, KeyHandlersCanCancelOrChangeTheKeyAndAltTypesNothing) {
     connections.push_back(box.KeyDown.Connect([](std::int16_t& code, std::int16_t&) {
         if (code == 'Q') code = 0;
