@@ -34,14 +34,15 @@ void BackToTheScript(FormMain& form) {
     if (box.isEnabled()) box.setFocus(Qt::ShortcutFocusReason);
 }
 
-} // namespace
-
+// Where a menu opened from the keyboard stands: under the caret of the script box, in screen pixels.
 QPoint ScriptMenuPoint(const FormMain& form) {
     const auto& box = form.EditorWidget()->RTB();
     const PixelPoint caret = box.CaretPos();
     // Below the caret's line, as a right click there would have it.
     return box.mapToGlobal(QPoint(caret.x, caret.y + box.LinePixels()));
 }
+
+} // namespace
 
 void InstallKeyboardReach(FormMain& form) {
     auto& box = form.EditorWidget()->RTB();

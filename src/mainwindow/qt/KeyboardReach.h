@@ -2,8 +2,6 @@
 // the Output panel, and Escape back to the script.
 #pragma once
 
-class QPoint;
-
 namespace qm {
 
 class FormMain;
@@ -16,8 +14,5 @@ class FormMain;
 //   panel stops a search in files that is filling it, else closes it and goes
 //   back to the script box.
 void InstallKeyboardReach(FormMain& form);
-
-// Where a menu opened from the keyboard stands: under the caret of the script box, in screen pixels.
-QPoint ScriptMenuPoint(const FormMain& form);
 
 } // namespace qm
