@@ -75,9 +75,9 @@ public:
 
     // Whether the text has a token i (one not dropped yet).
     bool Has(std::size_t i) const {
-        while (i >= first_ + held_.size() && NextLine()) {
+        while (i >= end_ && NextLine()) {
         }
-        return i >= first_ && i < first_ + held_.size();
+        return i >= first_ && i < end_;
     }
     const Token& operator[](std::size_t i) const {
         Has(i);
@@ -120,6 +120,7 @@ private:
         t.end = static_cast<std::uint32_t>(to);
         t.word = word ? 1 : 0;
         held_.push_back(t);
+        ++end_;
     }
 
     // The tokens of one masked line that starts at `base` in the text.
@@ -164,6 +165,8 @@ private:
     // and a token read stays where it is while more are cut.
     mutable std::deque<Token> held_;
     std::size_t first_ = 0;
+    // first_ + held_.size(), asked for every token read.
+    mutable std::size_t end_ = 0;
 };
 
 class Reader {
