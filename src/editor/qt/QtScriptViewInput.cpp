@@ -501,8 +501,11 @@ QVariant QtScriptView::inputMethodQuery(Qt::InputMethodQuery query) const {
         return font_;
     case Qt::ImCursorPosition:
         return caret_ - LineStartOf(caret_);
-    case Qt::ImAnchorPosition:
-        return std::clamp(anchor_ - LineStartOf(caret_), 0, LineEndOf(caret_));
+    case Qt::ImAnchorPosition: {
+        // Within the line the surrounding text holds.
+        const std::int32_t start = LineStartOf(caret_);
+        return std::clamp(anchor_ - start, 0, std::min(LineEndOf(caret_) - start, 4096));
+    }
     case Qt::ImSurroundingText: {
         const std::int32_t start = LineStartOf(caret_);
         return PlainUnicode(TextRange(start, std::min(LineEndOf(caret_) - start, 4096)));

@@ -460,6 +460,21 @@ TEST_F(View, PasteEntersWhatTheBytesShowAndCopyGivesTheBytesAsText) {
     EXPECT_EQ(box.Text(), "");
 }
 
+// An input method reads the caret's line and the selection's other end in it: a selection from a line
+// below ends, for it, at the end of the caret's line.
+TEST_F(View, AnInputMethodSeesTheSelectionWithinTheCaretsLine) {
+    box.SetText("ab\r\ncd\r\nefgh");
+    box.SetSelStart(10);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(box.SelText(), "\r\nef");
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("cd"));
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 2);
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImCursorPosition).toInt(), 0);
+    EXPECT_EQ(box.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 2);
+}
+
 TEST_F(View, AnInputMethodTypesTheByteOfWhatItCommits) {
     box.SetText("ab");
     box.SetSelStart(1);
