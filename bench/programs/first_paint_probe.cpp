@@ -2,6 +2,7 @@
 // first text box holding at least QM_PROBE_MIN_CHARS characters has been
 // painted, it writes the monotonic clock in nanoseconds to the file
 // QM_PROBE_OUT and ends the program. The program itself is not changed.
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -22,9 +23,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (done_ || event->type() != QEvent::Paint) return false;
         auto* viewport = qobject_cast<QWidget*>(watched);
-        auto* edit = viewport ? qobject_cast<QPlainTextEdit*>(viewport->parentWidget()) : nullptr;
-        if (!edit || edit->viewport() != viewport || edit->document()->characterCount() < minChars_)
-            return false;
+        auto* area = viewport ? qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (!area || area->viewport() != viewport || Characters(*area) < minChars_) return false;
         done_ = true;
         // Queued: it runs once this paint and the flush that shows it are done.
         QMetaObject::invokeMethod(
@@ -44,6 +44,15 @@ protected:
     }
 
 private:
+    // A QPlainTextEdit's characters, or those of a box that tells its text's
+    // length as the property textLength (Quillmark's script view); -1 for others.
+    static qint64 Characters(const QAbstractScrollArea& area) {
+        if (auto* edit = qobject_cast<const QPlainTextEdit*>(&area))
+            return edit->document()->characterCount();
+        const QVariant length = area.property("textLength");
+        return length.isValid() ? length.toLongLong() : -1;
+    }
+
     qint64 minChars_;
     bool done_ = false;
 };

@@ -39,6 +39,8 @@ namespace qm {
 // mouse, input method, clipboard, drag and drop).
 class QtScriptView : public WidgetBox<QAbstractScrollArea> {
     Q_OBJECT
+    // For tools outside the program (the start-up probe) that know no class of ours.
+    Q_PROPERTY(int textLength READ TextLength)
 public:
     static constexpr int TabColumns = 4;
 
