@@ -500,11 +500,12 @@ void DocumentCommands::Save(bool saveAs) {
     const FileStamp before = store_.Files(shown).Disk;
     const std::string oldPath = store_.LoadPathFile(shown);
     store_.WriteFile(shown, editor_.Text(), saveAs);
-    // Written: whatever was settled about the file on disk is over.
-    settled_.erase(store_.LoadPathFile(shown));
     // Written (not cancelled): undo back to this text clears the mark again.
     if (!store_.Changed(shown)) editor_.RTB().SetSavePoint();
     const bool written = !(store_.Files(shown).Disk == before) || store_.LoadPathFile(shown) != oldPath;
+    // Written: whatever was settled about the file on disk is over. A save the
+    // user cancelled leaves the answer given about the change standing.
+    if (written) settled_.erase(store_.LoadPathFile(shown));
     // Save As may have renamed the tab; the refresh takes the highlight, SelTab
     // puts it back.
     SetTabTexts();

@@ -348,6 +348,11 @@ TEST_F(DocumentsTest, ReturningToTheWindowReloadsAFileChangedOnDisk) {
     EXPECT_EQ(Box().Text(), "ifmine x\r\nbeta\r\n");
     documents.WindowActivated(); // the same change is not asked about again
     EXPECT_EQ(prompts.reloadsAsked.size(), 1u);
+    // A save over it that is cancelled writes nothing, and settles nothing anew.
+    documents.FileSave();
+    EXPECT_EQ(OnDisk(a), "gamma\n");
+    documents.WindowActivated();
+    EXPECT_EQ(prompts.reloadsAsked.size(), 1u);
     fs.ChangeBehindTheBack(a, "delta\n");
     prompts.reloads.push_back(true);
     documents.WindowActivated();
