@@ -470,7 +470,12 @@ void DocumentCommands::CheckShown() {
 }
 
 void DocumentCommands::Reload(std::int32_t pos) {
-    const std::int32_t caret = editor_.RTB().SelStart();
+    // The caret keeps its line and column, as in every editor: text another
+    // program put in above it moves its offset, not its place.
+    const RichTextBox& box = editor_.RTB();
+    const std::int32_t caret = box.SelStart();
+    const std::int32_t line = box.LineIndexOf(caret);
+    const std::int32_t column = caret - box.LineStartOf(caret);
     store_.ReloadFile(pos);
     settled_.erase(store_.LoadPathFile(pos));
     Loading loading(*this);
@@ -481,7 +486,8 @@ void DocumentCommands::Reload(std::int32_t pos) {
     editor_.LastCaret = 0;
     editor_.SetPosition(editor_.RTB().TextLength());
     editor_.Refresh();
-    editor_.SetPosition(std::min(caret, editor_.RTB().TextLength()));
+    const std::int32_t lineStart = box.PositionOfLine(line);
+    editor_.SetPosition(std::min(lineStart + column, box.LineEndOf(lineStart)));
     store_.SetLive(pos, shown_);
     ShowMarks();
 }

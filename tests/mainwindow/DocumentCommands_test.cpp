@@ -362,6 +362,20 @@ TEST_F(DocumentsTest, ReturningToTheWindowReloadsAFileChangedOnDisk) {
     EXPECT_EQ(Captions(), std::vector<std::string>{"a.src"});
 }
 
+// A reload keeps the caret on its line and column when another program
+// lengthened a line above it, and on the last line there is when lines went.
+TEST_F(DocumentsTest, AReloadKeepsTheCaretsLineAndColumn) {
+    const std::string a = OpenNew("a.src", "one\ntwo\nthree\n");
+    Box().SetSelStart(Box().PositionOfLine(2) + 3);
+    fs.ChangeBehindTheBack(a, "one, made longer\ntwo\nthree\n");
+    documents.WindowActivated();
+    EXPECT_EQ(Box().LineIndexOf(Box().SelStart()), 2);
+    EXPECT_EQ(Box().SelStart() - Box().LineStartOf(Box().SelStart()), 3);
+    fs.ChangeBehindTheBack(a, "x");
+    documents.WindowActivated();
+    EXPECT_EQ(Box().SelStart(), 1);
+}
+
 // A file replaced by something that cannot be loaded (a folder, a pipe, a
 // file too large) is reported once for that change: dismissing the message
 // re-activates the window, which must not raise it again, and the other
