@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -51,7 +52,15 @@ FormatDocument::FormatDocument(FormMain& form, ProblemMarks& problems,
     connect(&poll_, &QTimer::timeout, this, [this] { Take(); });
     connect(form.mnuEditFormatDocument, &QAction::triggered, this, [this] { Run(); });
     connect(form.mnuEdit, &QMenu::aboutToShow, this, [this] { UpdateEnabled(); });
+    // Its key works without the menu: a compiler set in the configuration
+    // window must not wait for the Edit menu to be opened.
+    form.installEventFilter(this);
     UpdateEnabled();
+}
+
+bool FormatDocument::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_ && event->type() == QEvent::WindowActivate) UpdateEnabled();
+    return QObject::eventFilter(watched, event);
 }
 
 FormatDocument::~FormatDocument() = default;

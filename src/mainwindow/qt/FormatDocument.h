@@ -34,6 +34,10 @@ public:
     // Greyed while no compiler is set or no document is shown.
     void UpdateEnabled();
 
+protected:
+    // The main window active again (after the configuration window, say) looks at the compiler anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Take();
     void Finish(int status);

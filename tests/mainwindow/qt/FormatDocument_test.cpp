@@ -102,7 +102,9 @@ TEST_F(FormatDocumentTest, ErrorsChangeNothingAndAreMarkedAndNoCompilerGreysItOu
     test::WriteFakeCompiler(
         compiler, dir.path().string(),
         "echo \"$3:2:3: error: missing ';'\" >&2\necho 'Execution aborted' >&2\nexit 1\n");
-    Formatter().UpdateEnabled();
+    // Closing the configuration window gives the main window its activation back.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
     EXPECT_TRUE(form->mnuEditFormatDocument->isEnabled());
     const std::string before = Text();
     ASSERT_TRUE(Format());
