@@ -3,6 +3,7 @@
 
 #include "platform/SaveNames.h"
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Error.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,19 +17,6 @@
 namespace qm::platform {
 
 namespace {
-
-std::string SystemMessage(DWORD error) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string message = length && text ? std::string(text, length) : "error " + std::to_string(error);
-    if (text) LocalFree(text);
-    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
-                                message.back() == '.'))
-        message.pop_back();
-    return message;
-}
 
 std::string Failure(const char* what, const std::string& path, DWORD error) {
     return std::string("Cannot ") + what + " " + path + ": " + SystemMessage(error);

@@ -2,6 +2,7 @@
 // every process the program starts, and one inherited pipe for both output streams, read without waiting.
 #include "platform/ChildProcess.h"
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Error.h"
 
 namespace qm::platform {
 
@@ -85,14 +86,7 @@ std::unique_ptr<ChildProcess> StartChildProcess(const std::vector<std::string>& 
                                                 const std::string& folder, std::string& error) {
     const std::string program = argv.empty() ? std::string() : argv[0];
     const auto failure = [&](DWORD code) {
-        char text[512] = {};
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                       sizeof text, nullptr);
-        std::string reason = text;
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
-            reason.pop_back();
-        if (reason.empty()) reason = "error " + std::to_string(code);
-        error = "Cannot start " + program + ": " + reason;
+        error = "Cannot start " + program + ": " + SystemMessage(code);
         return nullptr;
     };
     if (program.empty()) return failure(ERROR_FILE_NOT_FOUND);

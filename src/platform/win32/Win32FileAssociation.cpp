@@ -5,21 +5,13 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include "platform/win32/Win32Error.h"
+
 namespace qm::platform {
 
 namespace {
 
 constexpr const char* Classes = "Software\\Classes\\";
-
-std::string Reason(LONG code) {
-    char text[512] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(code), 0, text,
-                   sizeof text, nullptr);
-    std::string reason = text;
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
-        reason.pop_back();
-    return reason.empty() ? "error " + std::to_string(code) : reason;
-}
 
 class Win32RegistryKeys : public RegistryKeys {
 public:
@@ -34,7 +26,8 @@ public:
             RegCloseKey(handle);
         }
         if (result == ERROR_SUCCESS) return "";
-        return "HKEY_CURRENT_USER\\" + path + (subkey.empty() ? "" : "\\" + subkey) + ": " + Reason(result);
+        return "HKEY_CURRENT_USER\\" + path + (subkey.empty() ? "" : "\\" + subkey) + ": " +
+               SystemMessage(DWORD(result));
     }
     void DeleteKey(const std::string& key) override {
         RegDeleteKeyA(HKEY_CURRENT_USER, (Classes + key).c_str());

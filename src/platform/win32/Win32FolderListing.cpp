@@ -2,25 +2,11 @@
 #include "platform/FolderListing.h"
 
 #include "platform/win32/Win32Api.h"
+#include "platform/win32/Win32Error.h"
 
 namespace qm::platform {
 
-namespace {
-
-std::string Reason(DWORD error) {
-    char* text = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string message = length && text ? std::string(text, length) : "error " + std::to_string(error);
-    if (text) LocalFree(text);
-    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ' ||
-                                message.back() == '.'))
-        message.pop_back();
-    return message;
-}
-
-} // namespace
+namespace {} // namespace
 
 FolderListing ListFolder(const std::string& folder) {
     FolderListing listing;
@@ -28,7 +14,8 @@ FolderListing ListFolder(const std::string& folder) {
     HANDLE find = FindFirstFileA(JoinPath(folder, "*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) listing.error = "Cannot read " + folder + ": " + Reason(error);
+        if (error != ERROR_FILE_NOT_FOUND)
+            listing.error = "Cannot read " + folder + ": " + SystemMessage(error);
         return listing;
     }
     do {
@@ -46,7 +33,7 @@ FolderListing ListFolder(const std::string& folder) {
         listing.entries.push_back(std::move(e));
     } while (FindNextFileA(find, &data));
     const DWORD error = GetLastError();
-    if (error != ERROR_NO_MORE_FILES) listing.error = "Cannot read " + folder + ": " + Reason(error);
+    if (error != ERROR_NO_MORE_FILES) listing.error = "Cannot read " + folder + ": " + SystemMessage(error);
     FindClose(find);
     return listing;
 }
