@@ -68,9 +68,8 @@ QtScriptView::~QtScriptView() {
 
 // ---- text ----
 
-void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
-    edit_ = {0, text_->Size(), std::int32_t(bytes.size()), true};
-    text_->Assign(bytes, colours);
+// A whole new text, loaded or attached: the caret at its start, the view at its top.
+void QtScriptView::ShowNewText() {
     anchor_ = caret_ = 0;
     wantedX_ = -1;
     widest_ = 0;
@@ -80,6 +79,12 @@ void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>*
     horizontalScrollBar()->setValue(0);
     UpdateAll();
     RaiseChange();
+}
+
+void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
+    edit_ = {0, text_->Size(), std::int32_t(bytes.size()), true};
+    text_->Assign(bytes, colours);
+    ShowNewText();
     if (bytes.size() > kLargeText) QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
 }
 
@@ -257,15 +262,7 @@ void QtScriptView::AttachDocument(const std::shared_ptr<LiveDocument>& document)
     if (!incoming) throw std::invalid_argument("The document has been attached already.");
     edit_ = {0, text_->Size(), incoming->Size(), true};
     text_ = std::move(incoming);
-    anchor_ = caret_ = 0;
-    wantedX_ = -1;
-    widest_ = 0;
-    ForgetMarks();
-    UpdateScrollBars();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    UpdateAll();
-    RaiseChange();
+    ShowNewText();
 }
 
 // ---- window ----

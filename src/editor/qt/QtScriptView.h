@@ -155,6 +155,7 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
+    void ShowNewText();
     // The wavy lines of the marks in the lines first..last.
     void PaintMarks(QPainter& p, int first, int last);
     class Detached;
