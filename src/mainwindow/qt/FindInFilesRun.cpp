@@ -130,11 +130,12 @@ void FindInFilesRun::Drain() {
         link.setFontUnderline(true);
         // Whole files while the budget lasts, checked every few lines.
         int sinceCheck = 0;
-        while (!pending_.empty()) {
+        bool spentAll = false;
+        while (!pending_.empty() && !spentAll) {
             FileHits& file = pending_.front();
             const QString path = PathText(file.path);
-            for (; pendingHit_ < file.hits.size(); ++pendingHit_) {
-                const FileHit& hit = file.hits[pendingHit_];
+            while (pendingHit_ < file.hits.size() && !spentAll) {
+                const FileHit& hit = file.hits[pendingHit_++];
                 link.setAnchorHref(kLinkPrefix + QString::number(places_.size()));
                 places_.push_back({file.path, hit.line, hit.column});
                 cursor.insertBlock();
@@ -144,7 +145,7 @@ void FindInFilesRun::Drain() {
                 ++lines_;
                 if (++sinceCheck == 16) {
                     sinceCheck = 0;
-                    if (spent.elapsed() >= budgetMs) break;
+                    spentAll = spent.elapsed() >= budgetMs;
                 }
             }
             if (pendingHit_ < file.hits.size()) break;

@@ -122,6 +122,26 @@ TEST_F(FindInFilesUi, AnOpenDocumentIsSearchedInItsUnsavedText) {
     EXPECT_EQ(lines.back(), QStringLiteral("2 matches in 1 file (2 files searched)"));
 }
 
+// The lines go in a few at a time when there are many: each hit once, in order,
+// however often the budget of a pass runs out.
+TEST_F(FindInFilesUi, ManyHitsListedAPassAtATimeAreEachListedOnce) {
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "cint\n";
+    test::WriteBytes(dir / "scripts/many.src", text);
+    form->FindInFiles().Run().budgetMs = 0; // every pass ends at its first check
+    FindInFilesDialog* d = Open();
+    d->Folder->setText(Root());
+    d->SearchText->setEditText(QStringLiteral("cint"));
+    d->Patterns->setText(QStringLiteral("many.src"));
+    Find(d);
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 102) << Output()->toPlainText().toStdString();
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_EQ(lines[i], Root() + QStringLiteral("/many.src:%1:1: cint").arg(i));
+    EXPECT_EQ(lines.back(), QStringLiteral("100 matches in 1 file (1 file searched)"));
+}
+
 TEST_F(FindInFilesUi, EscapeInThePanelStopsTheSearchAndASecondSearchReplacesTheFirst) {
     // Enough files that the search is still under way when the keys come.
     for (int i = 0; i < 3000; ++i)
