@@ -61,6 +61,8 @@ void FindInFilesRun::Start(const FindInFilesQuery& query, std::vector<OpenText> 
     pending_.clear();
     pendingHit_ = 0;
     places_.clear();
+    filesListed_ = 0;
+    stopped_ = false;
     lines_ = 0;
     QPlainTextEdit* out = panel_.OutPut();
     const QScopedValueRollback<bool> writing(writing_, true);
@@ -96,7 +98,14 @@ void FindInFilesRun::Start(const FindInFilesQuery& query, std::vector<OpenText> 
 }
 
 void FindInFilesRun::Stop() {
-    if (shared_) shared_->stop = true;
+    if (!shared_) return;
+    // The listing ends where it is, whether or not the search has read every
+    // file yet: what is shown is what the summary counts.
+    shared_->stop = true;
+    stopped_ = true;
+    pending_.clear();
+    pendingHit_ = 0;
+    Drain();
 }
 
 void FindInFilesRun::Drain() {
@@ -108,8 +117,9 @@ void FindInFilesRun::Drain() {
     FindInFilesSummary summary;
     {
         const std::lock_guard<std::mutex> lock(shared_->mutex);
-        for (FileHits& hits : shared_->queue)
-            pending_.push_back(std::move(hits));
+        if (!stopped_)
+            for (FileHits& hits : shared_->queue)
+                pending_.push_back(std::move(hits));
         shared_->queue.clear();
         done = shared_->done;
         if (done) summary = shared_->summary;
@@ -134,6 +144,7 @@ void FindInFilesRun::Drain() {
         while (!pending_.empty() && !spentAll) {
             FileHits& file = pending_.front();
             const QString path = PathText(file.path);
+            if (pendingHit_ == 0) ++filesListed_;
             while (pendingHit_ < file.hits.size() && !spentAll) {
                 const FileHit& hit = file.hits[pendingHit_++];
                 link.setAnchorHref(kLinkPrefix + QString::number(places_.size()));
@@ -155,7 +166,14 @@ void FindInFilesRun::Drain() {
         cursor.endEditBlock();
         if (atEnd) bar->setValue(bar->maximum());
     }
-    if (done && pending_.empty()) Finish(summary);
+    if (done && pending_.empty()) {
+        if (stopped_) {
+            summary.stopped = true;
+            summary.matches = std::int64_t(places_.size());
+            summary.filesMatched = filesListed_;
+        }
+        Finish(summary);
+    }
 }
 
 void FindInFilesRun::Finish(const FindInFilesSummary& summary) {

@@ -37,7 +37,8 @@ public:
     ~FindInFilesRun() override;
 
     void Start(const FindInFilesQuery& query, std::vector<OpenText> open);
-    // Stops the search; the hits found so far stay, with a last line saying so.
+    // Stops the search and its listing: the lines shown so far stay, with a
+    // last line saying so and a summary that counts them.
     void Stop();
     bool Running() const { return shared_ != nullptr; }
 
@@ -77,6 +78,8 @@ private:
     std::deque<FileHits> pending_;
     std::size_t pendingHit_ = 0; // hits of pending_.front() already shown
     std::vector<Place> places_;
+    std::int64_t filesListed_ = 0; // files with a line in the panel
+    bool stopped_ = false;         // Stop was asked: nothing more is listed
     int lines_ = 0;
     // True while the run itself writes to the panel.
     bool writing_ = false;

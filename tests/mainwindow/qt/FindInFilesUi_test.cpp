@@ -170,6 +170,41 @@ TEST_F(FindInFilesUi, EscapeInThePanelStopsTheSearchAndASecondSearchReplacesTheF
     EXPECT_FALSE(form->FindInFiles().Run().Running());
 }
 
+// Escape while the lines are still going in, the files all read: the listing
+// stops there, and the summary counts what it shows.
+TEST_F(FindInFilesUi, EscapeWhileTheLinesGoInStopsTheListingThere) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "cint\n";
+    test::WriteBytes(dir / "scripts/many.src", text);
+    form->FindInFiles().Run().budgetMs = 0; // 16 lines a pass
+    FindInFilesDialog* d = Open();
+    d->Folder->setText(Root());
+    d->SearchText->setEditText(QStringLiteral("cint"));
+    d->Patterns->setText(QStringLiteral("many.src"));
+    QSignalSpy finished(&form->FindInFiles().Run(), &FindInFilesRun::Finished);
+    QTest::mouseClick(d->FindButton, Qt::LeftButton);
+    // The one file's hits come in one piece, so once a line shows the search has read it.
+    QTRY_VERIFY(Lines().size() > 1);
+    QApplication::setActiveWindow(form.get());
+    ASSERT_EQ(QApplication::focusWidget(), Output());
+    QTest::sendKeyEvent(QTest::Press, QApplication::focusWidget(), Qt::Key_Escape, QString(), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, QApplication::focusWidget(), Qt::Key_Escape, QString(),
+                        Qt::NoModifier);
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(5000));
+    const QStringList lines = Lines();
+    ASSERT_GE(lines.size(), 4);
+    const qsizetype listed = lines.size() - 3; // the first line, the stop and the summary
+    EXPECT_LT(listed, 1000);
+    EXPECT_EQ(lines[lines.size() - 2].toStdString(), "The search was stopped.");
+    EXPECT_EQ(lines.back().toStdString(), std::to_string(listed) + " matches in 1 file (1 file searched)");
+    EXPECT_EQ(lines[listed].toStdString(),
+              (Root() + QStringLiteral("/many.src:%1:1: cint").arg(listed)).toStdString());
+    QTest::qWait(50);
+    EXPECT_EQ(Lines(), lines);          // nothing more comes
+    EXPECT_TRUE(Output()->isVisible()); // the first Escape stops; a second one would close the panel
+}
+
 // A compile that takes the panel over ends the listing: no line of the search
 // comes after the compiler's.
 TEST_F(FindInFilesUi, ACompileInThePanelEndsTheListing) {
