@@ -101,6 +101,8 @@ void QtScriptView::InsertTyped(const QString& text) {
     if (bytes.empty()) return;
     std::int32_t start = SelStart();
     std::int32_t length = SelLength();
+    // A caret that code left between CR and LF shows at the line's end: what is typed goes there.
+    if (length == 0 && InsideBreak(start)) --start;
     // Typing over replaces the character after the caret, never a line break.
     if (overwrite_ && length == 0 && caret_ < LineEndOf(caret_)) length = 1;
     UserEdit(start, length, bytes, EditKind::Typing);
@@ -229,21 +231,23 @@ void QtScriptView::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Paste) || (e->key() == Qt::Key_Insert && Only(e, Qt::ShiftModifier)))
         return Paste();
     if (HandleMoveKey(e)) return;
+    // Backspace and Delete act where the caret is shown, at the line's end for one between CR and LF.
+    const std::int32_t caret = InsideBreak(caret_) ? caret_ - 1 : caret_;
     switch (e->key()) {
     case Qt::Key_Backspace:
         if (SelLength() > 0)
             UserEdit(SelStart(), SelLength(), "", EditKind::Deleting);
-        else if (caret_ > 0) {
-            const std::int32_t from = ctrl ? PreviousWordStart(caret_) : PreviousPosition(caret_);
-            UserEdit(from, caret_ - from, "", EditKind::Deleting);
+        else if (caret > 0) {
+            const std::int32_t from = ctrl ? PreviousWordStart(caret) : PreviousPosition(caret);
+            UserEdit(from, caret - from, "", EditKind::Deleting);
         }
         return;
     case Qt::Key_Delete:
         if (SelLength() > 0)
             UserEdit(SelStart(), SelLength(), "", EditKind::Deleting);
-        else if (caret_ < TextLength()) {
-            const std::int32_t to = ctrl ? NextWordStart(caret_) : NextPosition(caret_);
-            UserEdit(caret_, to - caret_, "", EditKind::Deleting);
+        else if (caret < TextLength()) {
+            const std::int32_t to = ctrl ? NextWordStart(caret) : NextPosition(caret);
+            UserEdit(caret, to - caret, "", EditKind::Deleting);
         }
         return;
     case Qt::Key_Return:
@@ -289,7 +293,10 @@ void QtScriptView::Paste() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return;
     const std::string bytes = TypedBytes(data->text());
-    if (!bytes.empty() || SelLength() > 0) UserEdit(SelStart(), SelLength(), bytes, EditKind::Command);
+    if (SelLength() > 0)
+        UserEdit(SelStart(), SelLength(), bytes, EditKind::Command);
+    else if (!bytes.empty())
+        UserEdit(InsideBreak(caret_) ? caret_ - 1 : caret_, 0, bytes, EditKind::Command);
 }
 
 // ---- mouse ----

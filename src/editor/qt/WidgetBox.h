@@ -16,7 +16,7 @@
 
 namespace qm {
 
-// A rich text box made of the Qt widget class Widget (QWidget, QPlainTextEdit):
+// A rich text box made of the Qt widget class Widget (QWidget, QAbstractScrollArea):
 // the members that only pass on to the widget itself, written once for every box.
 template <class Widget> class WidgetBox : public Widget, public RichTextBox {
 public:

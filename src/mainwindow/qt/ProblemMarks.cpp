@@ -6,7 +6,7 @@
 #include "documents/qt/MultiTabWidget.h"
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
-#include "editor/qt/QtRichTextBox.h"
+#include "editor/qt/QtScriptView.h"
 #include "mainwindow/BuildCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/qt/FormMain.h"

@@ -11,7 +11,7 @@
 namespace qm {
 
 // Lines of every length, empty ones in runs, lone CR and LF here and there:
-// the position search of the Qt box narrows differently for each.
+// a window box finds its line starts differently for each.
 inline std::string RandomScript(std::mt19937& rng, int lines) {
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const char alphabet[] = "abcdefghij XYZ_();:=\"\t\x80\xA0\x93";

@@ -1,12 +1,11 @@
-// Speed of the Qt rich text box: caret and colour calls on small and huge scripts, and loading, colouring and
-// first paint of 1 MB.
-#include "editor/qt/QtRichTextBox.h"
+// Speed of the script view: caret and colour calls on small and huge scripts, and loading, colouring and
+// first paint of 1 MB beside a bare QPlainTextEdit.
+#include "editor/qt/QtScriptView.h"
 
 #include "../BenchCorpus.h"
 
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +22,7 @@
 namespace {
 
 using qm::Colour;
-using qm::QtRichTextBox;
+using qm::QtScriptView;
 
 // The corpus with CR LF breaks, cut to size bytes at a line break.
 std::string ScriptOfSize(std::size_t size) {
@@ -33,11 +32,11 @@ std::string ScriptOfSize(std::size_t size) {
 // Shared boxes: loading 10 MB for every benchmark would dwarf what is measured.
 // They are never deleted: a widget must go before the application, and these
 // would outlive it, as statics are destroyed after main returns.
-QtRichTextBox& BoxOfSize(std::size_t size) {
-    static std::map<std::size_t, QtRichTextBox*> boxes;
-    QtRichTextBox*& box = boxes[size];
+QtScriptView& BoxOfSize(std::size_t size) {
+    static std::map<std::size_t, QtScriptView*> boxes;
+    QtScriptView*& box = boxes[size];
     if (!box) {
-        box = new QtRichTextBox();
+        box = new QtScriptView();
         box->resize(800, 600);
         box->SetText(ScriptOfSize(size));
     }
@@ -56,27 +55,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(10 << 10)->Arg(10 << 20);
 }
 
-// SelStart from the widget's caret, where the user left it: a block number
-// from the document's tree, no copy of the text.
-void BM_SelStartGet(benchmark::State& state) {
-    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
-    const QTextDocument* doc = box.document();
-    std::vector<QTextCursor> carets;
-    for (std::int32_t p : RandomPositions(doc->characterCount() - 1, 256))
-        carets.emplace_back(box.document()), carets.back().setPosition(p);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        box.setTextCursor(carets[i++ % carets.size()]);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(box.SelStart());
-    }
-}
-BENCHMARK(BM_SelStartGet)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
-
 // SelStart set from code, and read back.
-void BM_SelStartSet(benchmark::State& state) {
-    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+void BM_ScriptViewSelStartSet(benchmark::State& state) {
+    QtScriptView& box = BoxOfSize(std::size_t(state.range(0)));
     const std::vector<std::int32_t> at = RandomPositions(box.TextLength(), 4096);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -84,11 +65,11 @@ void BM_SelStartSet(benchmark::State& state) {
         benchmark::DoNotOptimize(box.SelStart());
     }
 }
-BENCHMARK(BM_SelStartSet)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptViewSelStartSet)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // One line coloured as the colouring engine does it: one PaintRange.
-void BM_PaintRangeOneLine(benchmark::State& state) {
-    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+void BM_ScriptViewPaintRangeOneLine(benchmark::State& state) {
+    QtScriptView& box = BoxOfSize(std::size_t(state.range(0)));
     struct Span {
         std::int32_t start, length;
     };
@@ -104,11 +85,11 @@ void BM_PaintRangeOneLine(benchmark::State& state) {
     }
     box.SetRedraw(true);
 }
-BENCHMARK(BM_PaintRangeOneLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptViewPaintRangeOneLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // The line queries the colouring engine asks before it paints, at random places.
-void BM_LineStartAndEnd(benchmark::State& state) {
-    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+void BM_ScriptViewLineStartAndEnd(benchmark::State& state) {
+    QtScriptView& box = BoxOfSize(std::size_t(state.range(0)));
     const std::vector<std::int32_t> at = RandomPositions(box.TextLength(), 4096);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -117,13 +98,13 @@ void BM_LineStartAndEnd(benchmark::State& state) {
         benchmark::DoNotOptimize(box.LineEndOf(p));
     }
 }
-BENCHMARK(BM_LineStartAndEnd)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptViewLineStartAndEnd)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
-// A character typed and taken out again: the document's insert, the colour
-// model's gap, the formats of the line, Change. Typed into a short line near
-// the middle, with a longer line laid out beside it.
-void BM_TypeOneCharacter(benchmark::State& state) {
-    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+// A character typed and taken out again: the text's insert, the colours'
+// gap, the line starts, the undo step, Change. Typed into a short line near
+// the middle, with a longer line measured beside it.
+void BM_ScriptViewTypeOneCharacter(benchmark::State& state) {
+    QtScriptView& box = BoxOfSize(std::size_t(state.range(0)));
     std::int32_t line = box.LineStartOf(box.TextLength() / 2);
     std::int32_t shortest = line;
     std::int32_t longest = line;
@@ -133,7 +114,7 @@ void BM_TypeOneCharacter(benchmark::State& state) {
         if (length > box.LineEndOf(longest) - longest) longest = line;
         line = box.LineEndOf(line) + 2;
     }
-    box.SetSelStart(box.LineEndOf(longest)); // placing the caret lays the line out
+    box.SetSelStart(box.LineEndOf(longest)); // placing the caret measures the line
     box.SetRedraw(false);
     for (auto _ : state) {
         box.SetSelStart(shortest);
@@ -145,14 +126,13 @@ void BM_TypeOneCharacter(benchmark::State& state) {
     box.SetRedraw(true);
     state.SetItemsProcessed(state.iterations() * 2);
 }
-BENCHMARK(BM_TypeOneCharacter)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptViewTypeOneCharacter)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
-// A hundred characters added to the widest line the layout knows and taken
-// out again. Narrowing that line makes QPlainTextDocumentLayout look through
-// every block for the new widest one: Qt's own cost, in proportion to the
-// line count, which a Backspace at the end of the longest line also pays.
-void BM_EditTheWidestLine(benchmark::State& state) {
-    QtRichTextBox& box = BoxOfSize(std::size_t(state.range(0)));
+// A hundred characters added to the end of a long line and taken out again:
+// what a Backspace at the end of the longest line costs (a QPlainTextEdit
+// looks through every block for the new widest one; the view must not).
+void BM_ScriptViewEditTheWidestLine(benchmark::State& state) {
+    QtScriptView& box = BoxOfSize(std::size_t(state.range(0)));
     std::int32_t line = box.LineStartOf(box.TextLength() / 3);
     std::int32_t longest = line;
     for (int i = 0; i < 40; ++i) {
@@ -172,7 +152,7 @@ void BM_EditTheWidestLine(benchmark::State& state) {
     box.SetRedraw(true);
     state.SetItemsProcessed(state.iterations() * 2);
 }
-BENCHMARK(BM_EditTheWidestLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptViewEditTheWidestLine)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // ---- load, colour, first paint of 1 MB ----
 
@@ -209,15 +189,15 @@ template <class W> std::unique_ptr<W> ShownWidget() {
     return w;
 }
 
-// The box: load the bytes, colour every word with painting off, painting on, first paint.
-void BM_Load1MBColourEveryWordFirstPaint(benchmark::State& state) {
+// The view: load the bytes, colour every word with painting off, painting on, first paint.
+void BM_ScriptViewLoad1MBColourEveryWordFirstPaint(benchmark::State& state) {
     const std::string& text = OneMegabyte();
     const std::vector<Word> words = Words(text);
     const Colour palette[] = {qm::RGB(0, 0, 160), qm::RGB(160, 0, 0), qm::RGB(0, 128, 0),
                               qm::RGB(128, 0, 128)};
     for (auto _ : state) {
         state.PauseTiming();
-        auto box = ShownWidget<QtRichTextBox>();
+        auto box = ShownWidget<QtScriptView>();
         state.ResumeTiming();
         box->SetText(text);
         box->SetRedraw(false);
@@ -226,7 +206,7 @@ void BM_Load1MBColourEveryWordFirstPaint(benchmark::State& state) {
         }
         box->SetRedraw(true);
         box->SetSelStart(0);
-        box->Refresh();
+        box->viewport()->repaint(); // as the bare QPlainTextEdit below is painted
         benchmark::DoNotOptimize(box->grab());
         state.PauseTiming();
         box.reset();
@@ -234,24 +214,24 @@ void BM_Load1MBColourEveryWordFirstPaint(benchmark::State& state) {
     }
     state.counters["words"] = double(words.size());
 }
-BENCHMARK(BM_Load1MBColourEveryWordFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptViewLoad1MBColourEveryWordFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The box without the colouring: load and first paint.
-void BM_Load1MBFirstPaint(benchmark::State& state) {
+// The view without the colouring: load and first paint.
+void BM_ScriptViewLoad1MBFirstPaint(benchmark::State& state) {
     const std::string& text = OneMegabyte();
     for (auto _ : state) {
         state.PauseTiming();
-        auto box = ShownWidget<QtRichTextBox>();
+        auto box = ShownWidget<QtScriptView>();
         state.ResumeTiming();
         box->SetText(text);
-        box->Refresh();
+        box->viewport()->repaint(); // as the bare QPlainTextEdit below is painted
         benchmark::DoNotOptimize(box->grab());
         state.PauseTiming();
         box.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Load1MBFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptViewLoad1MBFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The yardstick: a bare QPlainTextEdit given the same text, and its first paint.
 void BM_PlainTextEditSetPlainTextFirstPaint(benchmark::State& state) {

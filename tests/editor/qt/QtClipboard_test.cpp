@@ -1,0 +1,28 @@
+// The editor's own clipboard commands: the bytes as the system's text, with the system's line breaks.
+#include "editor/qt/QtClipboard.h"
+
+#include "base/LineBreaks.h"
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+TEST(QtClipboard, CarriesTheSystemsLineBreaksAndTakesEitherBreakBack) {
+    const QString lineBreak =
+        platform::ClipboardLineBreak() == LineBreak::LF ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    QtClipboard clipboard;
+    clipboard.SetText("one\r\ntwo\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("one") + lineBreak + QStringLiteral("two") + lineBreak);
+    EXPECT_EQ(clipboard.GetText(), "one\r\ntwo\r\n");
+    QApplication::clipboard()->setText(QStringLiteral("x\ny\r\nz"));
+    EXPECT_EQ(clipboard.GetText(), "x\r\ny\r\nz");
+}
+
+} // namespace
+} // namespace qm
