@@ -2,6 +2,7 @@
 // them, open documents in their current text, links back up the tree, and what cannot be read.
 #include "mainwindow/FindInFiles.h"
 
+#include "../platform/AsNobody.h"
 #include "../platform/TempDir.h"
 #include "platform/FileIO.h"
 #include "platform/FolderListing.h"
@@ -19,9 +20,7 @@
 #include <vector>
 
 #if __has_include(<sys/wait.h>)
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #define QM_POSIX_TESTS 1
 #endif
@@ -172,6 +171,8 @@ TEST(FindInFiles, FilePatterns) {
 
 #ifdef QM_POSIX_TESTS
 
+using test::AsNobody;
+
 TEST(FindInFiles, ALinkBackUpTheTreeIsFollowedOnce) {
     TempDir dir;
     MakeTree(dir);
@@ -180,35 +181,6 @@ TEST(FindInFiles, ALinkBackUpTheTreeIsFollowedOnce) {
     const Outcome out = Search(dir, Query("cint", {false, false}));
     EXPECT_EQ(out.summary.matches, 8);
     EXPECT_EQ(out.summary.filesSearched, 5);
-}
-
-// Runs `body` as the unprivileged user nobody (root ignores permissions) and
-// returns what it wrote to its pipe, or nullopt when it could not become nobody.
-std::optional<std::string> AsNobody(const std::function<std::string()>& body) {
-    if (::geteuid() != 0) return body();
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::close(out[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-            ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(3);
-        const std::string report = body();
-        const bool sent = ::write(out[1], report.data(), report.size()) == ssize_t(report.size());
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(out[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return report;
 }
 
 TEST(FindInFiles, WhatCannotBeReadIsCountedAndNamed) {

@@ -9,13 +9,13 @@
 #include "platform/PlatformFileSystem.h"
 
 #include "../documents/DocumentFakes.h"
+#include "AsNobody.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -33,6 +33,7 @@
 #include <sys/resource.h>
 
 using qm::test::AllByteValues;
+using qm::test::AsNobody;
 using qm::test::ReadBytes;
 using qm::test::TempDir;
 using qm::test::WriteBytes;
@@ -146,35 +147,6 @@ TEST(PosixFileIO, FullDiskLeavesTheOriginal) {
     // Room enough for a text that fits beside the original.
     EXPECT_EQ(SaveEdited(path, 1024, documentKept), "");
     EXPECT_EQ(ReadBytes(path), std::string(1024, 'n'));
-}
-
-// Runs `body` as the unprivileged user nobody (root ignores permissions) and
-// returns what it wrote to its pipe, or nullopt when it could not become nobody.
-std::optional<std::string> AsNobody(const std::function<std::string()>& body) {
-    if (::geteuid() != 0) return body();
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::close(out[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-            ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(3);
-        const std::string report = body();
-        const bool sent = ::write(out[1], report.data(), report.size()) == ssize_t(report.size());
-        ::_exit(sent ? 0 : 4);
-    }
-    ::close(out[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return report;
 }
 
 TEST(PosixFileIO, ReadOnlyFileIsRefusedAndKept) {

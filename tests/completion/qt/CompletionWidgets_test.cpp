@@ -1,11 +1,12 @@
 // The completion popups in a shown editor, typed into with QTest as a user types.
 #include "completion/qt/EditorPopups.h"
+
+#include "../../qt/WidgetTestSupport.h"
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/POLSyntaxWidget.h"
 
 #include <QApplication>
 #include <QTest>
-#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -14,34 +15,17 @@
 
 using qm::EditorPopups;
 using qm::POLSyntaxWidget;
+using qm::test::TypeTextToFocus;
+using qm::test::TypeToFocus;
+using qm::test::WaitFor;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 QStringList Items(const qm::QtCandidateList& list) {
     QStringList out;
     for (int i = 0; i < list.count(); ++i)
         out << list.Text(i);
     return out;
-}
-
-// Keys as a keyboard sends them: the press, then the release, each to whichever widget has the focus then.
-void TypeToFocus(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
-    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
-}
-
-void TypeTextToFocus(const QString& text) {
-    for (QChar c : text)
-        TypeToFocus(QKeySequence(c)[0].key(), QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
 }
 
 class CompletionWidgets : public testing::Test {

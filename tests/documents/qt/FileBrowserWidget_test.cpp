@@ -3,6 +3,7 @@
 #include "documents/qt/FileBrowserWidget.h"
 
 #include "../../platform/TempDir.h"
+#include "../../qt/WidgetTestSupport.h"
 #include "../FolderFakes.h"
 #include "base/Twips.h"
 
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace qm {
 namespace {
@@ -30,10 +33,9 @@ QStringList Names(const QListWidget* list) {
     return names;
 }
 
-// Waits up to 3 s for the condition. QTRY_* would report a timeout to QTest's own log, which GoogleTest
-// never sees: the wait is checked here instead.
-template <class Condition> bool WaitFor(Condition condition) {
-    return QTest::qWaitFor(condition, 3000);
+// A folder is read on a worker thread: up to 3 s.
+bool WaitFor(const std::function<bool()>& done) {
+    return test::WaitFor(done, std::chrono::seconds(3));
 }
 
 void DoubleClick(QAbstractItemView* view, const QModelIndex& index) {

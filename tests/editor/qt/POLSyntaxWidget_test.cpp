@@ -2,6 +2,7 @@
 #include "base/Twips.h"
 #include "editor/qt/POLSyntaxWidget.h"
 
+#include "../../qt/WidgetTestSupport.h"
 #include "editor/qt/ByteCodec.h"
 #include "editor/qt/KeyCodes.h"
 
@@ -14,7 +15,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -25,6 +25,9 @@
 
 using qm::Colour;
 using qm::POLSyntaxWidget;
+using qm::test::TypeTextToFocus;
+using qm::test::TypeToFocus;
+using qm::test::WaitFor;
 
 namespace {
 
@@ -33,16 +36,6 @@ std::string Lines(int n) {
     for (int i = 1; i <= n; ++i)
         out += (i > 1 ? "\r\n" : "") + std::string("line ") + std::to_string(i);
     return out;
-}
-
-// Runs the event loop until done() holds or a second has passed.
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 class POLSyntaxWidgetTest : public ::testing::Test {
@@ -363,22 +356,11 @@ TEST(POLSyntaxWidgetKeys, TabAndShiftTabStayInTheScriptBox) {
     EXPECT_EQ(after->text(), "");
 }
 
-// Keys as a keyboard sends them: the press and then the release to whichever widget has the focus.
-void TypeToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
-    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
-}
-
-void TypeTextToFocus(const QString& text) {
-    for (QChar c : text)
-        TypeToFocus(QKeySequence(c)[0].key(), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
-}
-
 TEST_F(POLSyntaxWidgetTest, ShiftTabOnOneLineLeavesTheCaretInItsTextAndNothingSelected) {
-    TypeToFocus(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-    TypeToFocus(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    TypeToFocus(Qt::Key_Tab, QStringLiteral("\t"));
+    TypeToFocus(Qt::Key_Tab, QStringLiteral("\t"));
     TypeTextToFocus(QStringLiteral("foo"));
-    TypeToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    TypeToFocus(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
     EXPECT_EQ(w.RTB().SelLength(), 0);
     TypeTextToFocus(QStringLiteral("Z"));
     EXPECT_EQ(w.RTB().Text(), "\tfooZ");
@@ -386,8 +368,8 @@ TEST_F(POLSyntaxWidgetTest, ShiftTabOnOneLineLeavesTheCaretInItsTextAndNothingSe
     // On the indented empty line Enter left: one level goes, the other stays.
     w.syntax().SetText("\t\tx");
     w.syntax().SetPosition(3);
-    TypeToFocus(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    TypeToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    TypeToFocus(Qt::Key_Return, QStringLiteral("\r"));
+    TypeToFocus(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
     TypeTextToFocus(QStringLiteral("y"));
     EXPECT_EQ(w.RTB().Text(), "\t\tx\r\n\ty");
 
@@ -395,7 +377,7 @@ TEST_F(POLSyntaxWidgetTest, ShiftTabOnOneLineLeavesTheCaretInItsTextAndNothingSe
     w.syntax().SetText("\ta\r\n\tb\r\nc");
     w.RTB().SetSelStart(1);
     w.RTB().SetSelLength(4);
-    TypeToFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+    TypeToFocus(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
     EXPECT_EQ(w.RTB().Text(), "a\r\nb\r\nc");
     EXPECT_EQ(w.RTB().SelText(), "a\r\nb");
 }

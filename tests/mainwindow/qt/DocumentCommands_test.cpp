@@ -2,6 +2,7 @@
 #include "mainwindow/DocumentCommands.h"
 
 #include "../../documents/DocumentFakes.h"
+#include "../../qt/WidgetTestSupport.h"
 #include "../ScriptedPrompts.h"
 #include "documents/FileManagment.h"
 #include "documents/qt/DisplayName.h"
@@ -46,6 +47,7 @@ namespace {
 
 using Answer = DocumentPrompts::Answer;
 using test::ScriptedPrompts;
+using test::TypeToFocus;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -211,12 +213,6 @@ TEST_F(DocumentCommandsTest, ClickingATabStoresTheOutgoingEditsAndShowsTheOther)
     Type(" if");
     EXPECT_EQ(Box().ColorRange(Box().TextLength() - 2, 2),
               std::vector<Colour>(2, Editor().vocab().RGB_RESERVED));
-}
-
-// Keys as a keyboard sends them: the press, then the release, each to whichever widget has the focus then.
-void TypeToFocus(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
-    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
 }
 
 std::string ManyLines(int n) {

@@ -3,6 +3,7 @@
 #include "mainwindow/qt/FormMain.h"
 
 #include "../../platform/TempDir.h"
+#include "../../qt/WidgetTestSupport.h"
 #include "completion/qt/EditorPopups.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "settings/ConfigRecord.h"
@@ -19,20 +20,13 @@
 namespace qm {
 namespace {
 
+using test::WaitFor;
+
 class NoAssociation : public platform::FileAssociation {
 protected:
     void Register(const std::string&, const std::string&, const std::string&) override {}
     void Unregister(const std::string&, const std::string&) override {}
 };
-
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // The window started on a program folder holding a catalogue and settings with
 // the two completion options as given, a document shown and the box focused.

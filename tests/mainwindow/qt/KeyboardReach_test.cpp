@@ -4,6 +4,7 @@
 
 #include "../../documents/DocumentFakes.h"
 #include "../../platform/TempDir.h"
+#include "../../qt/WidgetTestSupport.h"
 #include "documents/qt/FileBrowserWidget.h"
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
@@ -27,21 +28,8 @@
 namespace qm {
 namespace {
 
-// Keys as a keyboard sends them: the press, then the release, each to whichever widget has the focus then.
-void TypeToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
-    if (QApplication::focusWidget())
-        QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
+using test::TypeToFocus;
+using test::WaitFor;
 
 class KeyboardReach : public ::testing::Test {
 protected:
@@ -65,7 +53,7 @@ TEST_F(KeyboardReach, ShiftF10AndTheMenuKeyOpenTheScriptsMenuAtTheCaret) {
     std::vector<QPoint> opened;
     form.Build().PopupTextBoxMenu = [&](const QPoint& at) { opened.push_back(at); };
     form.EditorWidget()->syntax().SetPosition(17); // inside "print"
-    TypeToFocus(Qt::Key_F10, Qt::ShiftModifier);
+    TypeToFocus(Qt::Key_F10, QString(), Qt::ShiftModifier);
     TypeToFocus(Qt::Key_Menu);
     ASSERT_EQ(opened.size(), 2u);
     const RichTextBox& box = form.EditorWidget()->RTB();
@@ -80,21 +68,21 @@ TEST_F(KeyboardReach, ShiftF10AndTheMenuKeyOpenTheScriptsMenuAtTheCaret) {
 }
 
 TEST_F(KeyboardReach, KeysReachTheFilePanelAndTheOutputAndEscapeComesBack) {
-    TypeToFocus(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    TypeToFocus(Qt::Key_E, QString(), Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), form.FilePanel()->ListView());
     TypeToFocus(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), &Box());
 
     ShellControlWidget* output = form.Build().ShellPanel();
     ASSERT_FALSE(output->isVisible());
-    TypeToFocus(Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    TypeToFocus(Qt::Key_U, QString(), Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(output->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), output->OutPut());
     TypeToFocus(Qt::Key_Escape);
     EXPECT_FALSE(output->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), &Box());
     // Typing goes on in the script.
-    TypeToFocus(Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    TypeToFocus(Qt::Key_Z, QStringLiteral("z"));
     EXPECT_EQ(form.EditorWidget()->syntax().Text(), "program a()\r\n    print(1);\r\nendprogram\r\nz");
 }
 

@@ -4,6 +4,7 @@
 
 #include "../../documents/DocumentFakes.h"
 #include "../../platform/TempDir.h"
+#include "../../qt/WidgetTestSupport.h"
 #include "documents/FileManagment.h"
 #include "documents/MultiTab.h"
 #include "documents/qt/MultiTabWidget.h"
@@ -27,6 +28,8 @@
 
 namespace qm {
 namespace {
+
+using test::TypeToFocus;
 
 class Navigation : public ::testing::Test {
 protected:
@@ -75,12 +78,6 @@ TEST_F(Navigation, GoToLinePutsTheCaretAtTheLinesStart) {
     Box().SetSelStart(3);
     form.mnuSearchGoToLine->trigger();
     EXPECT_EQ(Box().SelStart(), 3);
-}
-
-// Keys as a keyboard sends them: the press, then the release, each to whichever widget has the focus then.
-void TypeToFocus(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::sendKeyEvent(QTest::KeyAction::Press, QApplication::focusWidget(), Qt::Key(key), text, mods);
-    QTest::sendKeyEvent(QTest::KeyAction::Release, QApplication::focusWidget(), Qt::Key(key), text, mods);
 }
 
 // The real dialog, answered as a user answers it: the digits typed over the
