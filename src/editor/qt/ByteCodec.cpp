@@ -1,4 +1,4 @@
-// Script bytes as the characters a QTextDocument holds, and back, one character per byte.
+// Script bytes as Qt characters, and back, one character per byte.
 #include "editor/qt/ByteCodec.h"
 
 #include "base/Cp1252.h"

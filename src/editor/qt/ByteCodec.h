@@ -1,4 +1,4 @@
-// Script bytes as the characters a QTextDocument holds, and back, one character per byte.
+// Script bytes as Qt characters, and back, one character per byte.
 #pragma once
 
 #include <QChar>
@@ -9,9 +9,9 @@
 
 namespace qm {
 
-// A CR LF pair is a block break of the document. A CR or LF on its own is an
-// ordinary character of its line; the document would split the block at it,
-// so it is kept as one of these private-use characters instead.
+// A CR LF pair is one '\n' of a text with line breaks. A CR or LF on its own
+// is an ordinary character of its line; a reader of that text would break the
+// line at it, so it is kept as one of these private-use characters instead.
 inline constexpr char16_t LoneCR = 0xE00D;
 inline constexpr char16_t LoneLF = 0xE00A;
 
@@ -21,9 +21,9 @@ QChar CharOfByte(unsigned char byte);
 // The byte a character of a line stands for; '?' for one no byte shows.
 unsigned char ByteOfChar(QChar ch);
 
-// The document text of a byte string: each CR LF pair becomes '\n'.
+// The text of a byte string with its line breaks: each CR LF pair becomes '\n'.
 QString DocumentText(std::string_view bytes);
-// Appends the bytes of one block's text (no line break in it) to out.
+// Appends the bytes of one line's text (no line break in it) to out.
 void AppendBytes(QStringView blockText, std::string& out);
 
 // The bytes as ordinary text for other programs (the clipboard): Windows-1252
@@ -31,8 +31,8 @@ void AppendBytes(QStringView blockText, std::string& out);
 QString PlainUnicode(std::string_view bytes);
 
 // What typed or pasted text inserts: every kind of line break becomes one
-// block break, every other character the glyph of its byte, so that the
-// document holds nothing that Text() would read back differently.
+// '\n', every other character the glyph of its byte, so that the box is given
+// nothing that Text() would read back differently.
 QString CanonicalText(const QString& text);
 
 } // namespace qm
