@@ -195,7 +195,7 @@ private:
     // Input helpers.
     void Copy() const;
     void Paste();
-    void InsertTyped(const QString& text);
+    void InsertTyped(const QString& text, EditKind kind = EditKind::Typing);
     std::int32_t WordStart(std::int32_t pos) const;
     std::int32_t PreviousWordStart(std::int32_t pos) const;
     std::int32_t NextWordStart(std::int32_t pos) const;

@@ -96,7 +96,7 @@ std::int32_t QtScriptView::WordEnd(std::int32_t pos) const {
 
 // ---- keys ----
 
-void QtScriptView::InsertTyped(const QString& text) {
+void QtScriptView::InsertTyped(const QString& text, EditKind kind) {
     const std::string bytes = TypedBytes(text);
     if (bytes.empty()) return;
     std::int32_t start = SelStart();
@@ -105,7 +105,7 @@ void QtScriptView::InsertTyped(const QString& text) {
     if (length == 0 && InsideBreak(start)) --start;
     // Typing over replaces the character after the caret, never a line break.
     if (overwrite_ && length == 0 && caret_ < LineEndOf(caret_)) length = 1;
-    UserEdit(start, length, bytes, EditKind::Typing);
+    UserEdit(start, length, bytes, kind);
 }
 
 bool QtScriptView::HandleMoveKey(QKeyEvent* e) {
@@ -252,7 +252,8 @@ void QtScriptView::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        InsertTyped(QStringLiteral("\n"));
+        // A line break is a step of its own: the typing after it starts another.
+        InsertTyped(QStringLiteral("\n"), EditKind::Command);
         return;
     case Qt::Key_Tab:
         if (!(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) InsertTyped(QStringLiteral("\t"));

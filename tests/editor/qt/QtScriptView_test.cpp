@@ -369,6 +369,23 @@ TEST_F(View, TypingIsOneUndoStepAndUndoPutsBackTheColoursOfWhatItRestores) {
     EXPECT_EQ(box.SelStart(), 4);
 }
 
+// As in Qt's own text boxes: a line break typed is a step of its own, so one
+// Ctrl+Z takes back only the line typed last.
+TEST_F(View, EnterIsAnUndoStepOfItsOwnBetweenTypedRuns) {
+    box.SetText("");
+    Type("abc");
+    Key(Qt::Key_Return);
+    Type("def");
+    ASSERT_EQ(box.Text(), "abc\r\ndef");
+    for (const char* before : {"abc\r\n", "abc", ""}) {
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box.Text(), before);
+    }
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "abc\r\n");
+}
+
 TEST_F(View, ADisabledBoxTakesNoKeysAndNoFocus) {
     box.SetText("abc");
     box.SetEnabled(false);
