@@ -23,6 +23,9 @@ public:
     std::int32_t Size() const { return bytes_.Size(); }
     char At(std::int32_t pos) const { return bytes_.At(pos); }
     std::string Range(std::int32_t pos, std::int32_t count) const { return bytes_.Range(pos, count); }
+    std::array<std::string_view, 2> Spans(std::int32_t pos, std::int32_t count) const {
+        return bytes_.Spans(pos, count);
+    }
     const ColourBuffer& Colours() const { return colours_; }
     bool Fill(std::int32_t pos, std::int32_t count, Colour colour) {
         return colours_.Fill(pos, count, colour);

@@ -70,4 +70,14 @@ std::string TextBuffer::Range(std::int32_t pos, std::int32_t count) const {
     return out;
 }
 
+std::array<std::string_view, 2> TextBuffer::Spans(std::int32_t pos, std::int32_t count) const {
+    if (count <= 0) return {};
+    const std::size_t from = std::size_t(pos);
+    const std::size_t to = from + std::size_t(count);
+    const std::size_t before = from < gapStart_ ? std::min(to, gapStart_) - from : 0;
+    return {
+        std::string_view(buf_.data() + from, before),
+        std::string_view(buf_.data() + Physical(std::int32_t(from + before)), std::size_t(count) - before)};
+}
+
 } // namespace qm

@@ -1,6 +1,7 @@
 // The bytes of a large text, cheap to edit at the caret and to copy out by ranges.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
     void Insert(std::int32_t pos, std::string_view bytes);
     void Erase(std::int32_t pos, std::int32_t count);
     std::string Range(std::int32_t pos, std::int32_t count) const;
+    // The bytes of a range where they lie, with no copy: before the gap and after it (either may be empty).
+    std::array<std::string_view, 2> Spans(std::int32_t pos, std::int32_t count) const;
 
 private:
     std::size_t Physical(std::int32_t pos) const {

@@ -24,8 +24,8 @@ constexpr std::size_t kLargeText = 1 << 20;
 // A document while another is shown: its text, colours and history, kept as they were.
 class QtScriptView::Detached final : public LiveDocument {
 public:
-    Detached(const QtScriptView* owner, std::unique_ptr<ScriptText> text)
-        : owner_(owner), text_(std::move(text)) {}
+    Detached(const QtScriptView* owner, std::unique_ptr<ScriptText> text, LineWidths widths, int layout)
+        : owner_(owner), text_(std::move(text)), widths_(std::move(widths)), layout_(layout) {}
     std::string Text() const override { return Held().Range(0, Held().Size()); }
     std::string TextRTF() const override {
         return WriteRtf(Text(), Held().Colours().Range(0, Held().Size()));
@@ -36,10 +36,15 @@ public:
     }
     const QtScriptView* Owner() const { return owner_; }
     std::unique_ptr<ScriptText> Take() { return std::move(text_); }
+    // The lines' widths, measured in the layout of this version of the view's font.
+    LineWidths& Widths() { return widths_; }
+    int Layout() const { return layout_; }
 
 private:
     const QtScriptView* owner_;
     std::unique_ptr<ScriptText> text_;
+    LineWidths widths_;
+    int layout_;
 };
 
 QtScriptView::QtScriptView(QWidget* parent) : WidgetBox(parent), text_(std::make_unique<ScriptText>()) {
@@ -72,7 +77,6 @@ QtScriptView::~QtScriptView() {
 void QtScriptView::ShowNewText() {
     anchor_ = caret_ = 0;
     wantedX_ = -1;
-    widest_ = 0;
     ForgetMarks();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -84,6 +88,7 @@ void QtScriptView::ShowNewText() {
 void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
     edit_ = {0, text_->Size(), std::int32_t(bytes.size()), true};
     text_->Assign(bytes, colours);
+    widths_.Measure(*text_, layout_);
     ShowNewText();
     if (bytes.size() > kLargeText) QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
 }
@@ -130,21 +135,28 @@ bool QtScriptView::InsideBreak(std::int32_t pos) const {
 
 // ---- edits ----
 
-void QtScriptView::GatherEdit(std::int32_t start, std::int32_t removed, std::int32_t added) {
-    if (!edit_.known) {
-        edit_ = {start, removed, added, true};
-        return;
-    }
+namespace {
+// The span an earlier edit and a later one changed together.
+TextEdit Joined(const TextEdit& earlier, std::int32_t start, std::int32_t removed, std::int32_t added) {
+    if (!earlier.known) return {start, removed, added, true};
     // Both spans in positions of the text now: the earlier one moved by this edit where it lay after it.
-    std::int32_t prevEnd = edit_.start + edit_.added;
+    std::int32_t prevEnd = earlier.start + earlier.added;
     if (prevEnd >= start + removed)
         prevEnd += added - removed;
     else if (prevEnd > start)
         prevEnd = start + added;
-    const std::int32_t delta = (edit_.added - edit_.removed) + (added - removed);
-    const std::int32_t from = std::min(edit_.start, start);
+    const std::int32_t delta = (earlier.added - earlier.removed) + (added - removed);
+    const std::int32_t from = std::min(earlier.start, start);
     const std::int32_t to = std::max(prevEnd, start + added);
-    edit_ = {from, (to - from) - delta, to - from, true};
+    return {from, (to - from) - delta, to - from, true};
+}
+
+// Typed bytes no wider than this are summed for the width of their line.
+constexpr std::int32_t kTypedBytes = 4096;
+} // namespace
+
+void QtScriptView::GatherEdit(std::int32_t start, std::int32_t removed, std::int32_t added) {
+    edit_ = Joined(edit_, start, removed, added);
 }
 
 void QtScriptView::Replaced(std::int32_t start, std::int32_t removed, std::int32_t added, bool oneLine) {
@@ -166,10 +178,30 @@ void QtScriptView::UserEdit(std::int32_t start, std::int32_t length, std::string
         colour = text_->Colours().At(start);
     else if (start > 0)
         colour = text_->Colours().At(start - 1);
-    const bool withinLine = text_->LineOf(start) == text_->LineOf(start + length);
+    const std::int32_t line = text_->LineOf(start);
+    const bool withinLine = line == text_->LineOf(start + length);
     const std::int32_t lines = text_->Lines();
+    // A key within a line with no tab or line break in what it takes or puts
+    // changes the line's width by their advances alone.
+    const auto plain = [](unsigned char b) { return b != '\t' && b != '\r' && b != '\n'; };
+    bool typed = withinLine && length <= kTypedBytes && std::int32_t(bytes.size()) <= kTypedBytes;
+    double removedWidth = 0;
+    for (std::int32_t i = start; typed && i < start + length; ++i) {
+        const auto b = static_cast<unsigned char>(text_->At(i));
+        typed = plain(b);
+        removedWidth += layout_.advance[b];
+    }
+    for (std::size_t i = 0; typed && i < bytes.size(); ++i)
+        typed = plain(static_cast<unsigned char>(bytes[i]));
+    // The x of start, from the caret's mark when typing at the caret.
+    const double x = typed ? XOf(start) : 0;
     text_->Edit(start, length, bytes, colour, kind);
-    Replaced(start, length, std::int32_t(bytes.size()), withinLine && text_->Lines() == lines);
+    const bool oneLine = withinLine && text_->Lines() == lines;
+    if (typed && oneLine)
+        widths_.Typed(*text_, layout_, line, start, x, removedWidth, std::int32_t(bytes.size()));
+    else
+        widths_.Edited(*text_, layout_, start, std::int32_t(bytes.size()));
+    Replaced(start, length, std::int32_t(bytes.size()), oneLine);
     const std::int32_t caret = start + std::int32_t(bytes.size());
     anchor_ = caret_ = caret;
     wantedX_ = -1;
@@ -193,6 +225,10 @@ void QtScriptView::UndoRedo(bool redo) {
     std::vector<ScriptText::Made> made;
     const std::int32_t caret = redo ? text_->Redo(made) : text_->Undo(made);
     if (caret < 0) return;
+    TextEdit all;
+    for (const ScriptText::Made& m : made)
+        all = Joined(all, m.start, m.removed, m.added);
+    if (all.known) widths_.Edited(*text_, layout_, all.start, all.added);
     for (const ScriptText::Made& m : made)
         Replaced(m.start, m.removed, m.added, false);
     anchor_ = caret_ = Clamped(caret);
@@ -244,14 +280,15 @@ void QtScriptView::MoveCaret(std::int32_t pos, bool extend) {
 
 std::shared_ptr<LiveDocument> QtScriptView::DetachDocument() {
     std::unique_ptr<ScriptText> shown = std::exchange(text_, std::make_unique<ScriptText>());
+    LineWidths widths = std::exchange(widths_, LineWidths());
+    widths_.Measure(*text_, layout_);
     anchor_ = caret_ = 0;
     edit_ = {};
-    widest_ = 0;
     ForgetMarks();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
     UpdateAll();
-    return std::make_shared<Detached>(this, std::move(shown));
+    return std::make_shared<Detached>(this, std::move(shown), std::move(widths), layoutVersion_);
 }
 
 void QtScriptView::AttachDocument(const std::shared_ptr<LiveDocument>& document) {
@@ -262,6 +299,8 @@ void QtScriptView::AttachDocument(const std::shared_ptr<LiveDocument>& document)
     if (!incoming) throw std::invalid_argument("The document has been attached already.");
     edit_ = {0, text_->Size(), incoming->Size(), true};
     text_ = std::move(incoming);
+    widths_ = std::move(detached->Widths());
+    if (detached->Layout() != layoutVersion_) widths_.Measure(*text_, layout_);
     ShowNewText();
 }
 

@@ -1,6 +1,7 @@
 // The script box as a view of its own over the core's text: only what is in view is laid out and painted.
 #pragma once
 
+#include "editor/LineWidths.h"
 #include "editor/RichTextBox.h"
 #include "editor/ScriptText.h"
 #include "editor/TextMarks.h"
@@ -214,12 +215,13 @@ private:
     TextEdit edit_;
 
     QFont font_;
-    std::array<double, 256> advance_{};
-    double tabWidth_ = 8;
+    LineLayout layout_;
+    // Counts the fonts set, so that a document kept aside knows whether its widths still hold.
+    int layoutVersion_ = 0;
     int lineHeight_ = 16;
     int ascent_ = 12;
-    double widest_ = 0; // the widest line painted so far, for the horizontal bar
-    double maxAdvance_ = 8;
+    // Every line's width, for the horizontal bar.
+    LineWidths widths_;
     // A place on a long line whose x is known, so that the next look-up there
     // walks on from it: one where the caret was measured, one where painting
     // began. An edit before it makes it stale.

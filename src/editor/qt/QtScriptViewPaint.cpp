@@ -38,23 +38,23 @@ void QtScriptView::FontChanged() {
     const double space = metrics.horizontalAdvance(QLatin1Char(' '));
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        advance_[std::size_t(b)] = Invisible(byte) ? space : metrics.horizontalAdvance(CharOfByte(byte));
+        layout_.advance[std::size_t(b)] =
+            Invisible(byte) ? space : metrics.horizontalAdvance(CharOfByte(byte));
     }
-    tabWidth_ = std::max(1.0, TabColumns * space);
-    maxAdvance_ = *std::max_element(advance_.begin(), advance_.end());
-    maxAdvance_ = std::max(maxAdvance_, tabWidth_);
+    layout_.tab = std::max(1.0, TabColumns * space);
+    layout_.FindPitch();
+    ++layoutVersion_;
+    widths_.Measure(*text_, layout_);
     ForgetMarks();
     lineHeight_ = std::max(1, QFontMetrics(font_).height());
     ascent_ = QFontMetrics(font_).ascent();
     verticalScrollBar()->setSingleStep(1);
-    widest_ = 0;
     UpdateScrollBars();
     UpdateAll();
 }
 
 double QtScriptView::Advance(unsigned char byte, double x) const {
-    if (byte == '\t') return (std::floor(x / tabWidth_ + 1e-9) + 1) * tabWidth_ - x;
-    return advance_[byte];
+    return layout_.Advance(byte, x);
 }
 
 namespace {
@@ -142,8 +142,9 @@ void QtScriptView::UpdateScrollBars() {
     QScrollBar* h = horizontalScrollBar();
     const int width = viewport()->width();
     h->setPageStep(std::max(1, width));
-    h->setSingleStep(std::max(1, int(advance_['x'])));
-    h->setRange(0, std::max(0, int(std::ceil(widest_)) + 2 * Margin - width));
+    h->setSingleStep(std::max(1, int(layout_.advance['x'])));
+    // The end of the widest line, the caret after it and a margin either side in view.
+    h->setRange(0, std::max(0, int(std::ceil(widths_.Widest())) + 2 * Margin - width));
 }
 
 void QtScriptView::EnsureCaretVisible() {
@@ -154,14 +155,12 @@ void QtScriptView::EnsureCaretVisible() {
     else if (line >= v->value() + VisibleLines())
         v->setValue(line - VisibleLines() + 1);
     const double x = XOf(std::min(caret_, text_->LineEnd(line)));
-    widest_ = std::max(widest_, x + advance_['x']);
-    UpdateScrollBars();
     QScrollBar* h = horizontalScrollBar();
     const int width = viewport()->width() - 2 * Margin;
     if (x < h->value())
         h->setValue(std::max(0, int(x) - width / 3));
-    else if (x + advance_['x'] > h->value() + width)
-        h->setValue(int(x + advance_['x']) - width + width / 3);
+    else if (x + layout_.advance['x'] > h->value() + width)
+        h->setValue(int(x + layout_.advance['x']) - width + width / 3);
 }
 
 void QtScriptView::resizeEvent(QResizeEvent* e) {
@@ -298,19 +297,7 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
         flush(x);
         // A selected line break shows as a blank after the line.
         if (end < text_->Size() && selFrom <= end && selTo > end && end < text_->Size())
-            p.fillRect(QRectF(Margin + x - scrollX, y, advance_[' '], lineHeight_), highlight);
-        // The rest of the line, for the horizontal bar: summed on a short
-        // line, and for a long one no wider than its widest characters.
-        if (end - pos > kMarkedLine)
-            x += double(end - pos) * maxAdvance_;
-        else
-            for (; pos < end; ++pos)
-                x += Advance(static_cast<unsigned char>(text_->At(pos)), x);
-        if (x > widest_) {
-            widest_ = x;
-            QMetaObject::invokeMethod(
-                this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
-        }
+            p.fillRect(QRectF(Margin + x - scrollX, y, layout_.advance[' '], lineHeight_), highlight);
     }
     PaintMarks(p, first + std::max(0, area.top() / lineHeight_), first + area.bottom() / lineHeight_);
     const QRect caret = CaretRect();
