@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -126,6 +127,33 @@ std::uint64_t ChangeMask(const std::uint8_t* p) {
     return GatherBit((((d & Low7) + Low7) | d) & High, 7);
 }
 
+constexpr std::size_t npos = std::string_view::npos;
+constexpr std::ptrdiff_t kNoBreak = PTRDIFF_MAX;
+
+// What the reading of a text carries past a place into the text after it: a
+// string whose closing quote is still to come (and whether a CR LF has come
+// since its opening one), and a line comment that runs on to its CR. Every
+// other pass starts afresh behind a character that no entry holds.
+struct Carry {
+    enum : std::uint8_t { NoString, InString, InStringPastBreak };
+    std::uint8_t string = NoString;
+    bool comment = false;
+    bool operator==(const Carry&) const = default;
+};
+
+// A place in a chunk whose carry is known.
+struct Checkpoint {
+    std::int32_t at = 0;
+    Carry carry;
+};
+
+// Places are kept about this many characters apart: the most a keystroke reads again on either side of it.
+constexpr std::int32_t kCheckpointStep = 1024;
+// Lines shorter than this are coloured whole; longer ones are remembered (when no more than
+// kRememberedLines).
+constexpr std::int32_t kRememberedLength = 16 * 1024;
+constexpr std::int32_t kRememberedLines = 4;
+
 } // namespace
 
 struct ColourEngine::Matchers {
@@ -175,17 +203,54 @@ struct ColourEngine::Matchers {
     std::vector<std::size_t> resume;
     std::string chunk; // the lines and the break after them
 
+    // Bytes no entry holds (folded), nor a quote, CR or LF: behind one, every
+    // pass but the strings and the line comments starts as at a chunk's start.
+    std::array<bool, 256> neutral{};
+    int lineCommentId = -1; // in general
+    std::uint64_t builds = 0;
+
+    // What the strings and line comments of the last Read covered, when it
+    // records: a string from its quote (-1: one open before the text) to one
+    // past its closing quote (npos: none), with the first CR LF after its
+    // quote inside it (kNoBreak: none; -2: one before the text); a comment
+    // from its marker (-1: before the text) to its CR (npos: none in the text).
+    struct StringRun {
+        std::ptrdiff_t from;
+        std::size_t to;
+        std::ptrdiff_t lineBreak;
+    };
+    struct CommentRun {
+        std::ptrdiff_t from;
+        std::size_t to;
+    };
+    bool record = false;
+    std::vector<StringRun> strings;
+    std::vector<CommentRun> comments;
+
     void Build(const Vocabulary& v);
+    // All passes over text, which carries in what comes before it; last when
+    // it ends the chunk (with the break after the lines). False when a string
+    // open at the end of a text that does not end the chunk has a CR LF since
+    // its quote: whether it is painted up to there depends on what follows.
+    bool Read(std::string_view text, Carry in, bool last);
     void Classify(std::string_view chunk);
     void ReservedWords(std::string_view chunk);
     void Functions(std::string_view chunk);
-    void General(std::string_view chunk);
-    void Strings(std::string_view chunk);
+    void General(std::string_view chunk, bool commentIn, bool last);
+    bool Strings(std::string_view chunk, std::uint8_t in, bool last);
+    // The carry at each place p (ascending, 0 < p <= text size) after the last recording Read.
+    class CarryReader;
+    // Adds to points the places of text from its offset `base` in the chunk on,
+    // kCheckpointStep apart counting from `after`, behind neutral characters,
+    // short of `end`; the last Read recorded text.
+    void Checkpoints(std::string_view text, std::int32_t base, std::int32_t after, std::int32_t end,
+                     std::vector<Checkpoint>& points) const;
     template <class Emit> void ForEachRun(std::size_t count, Emit&& emit) const;
     bool Found(const unsigned char* text, std::size_t at, const Name& name);
 };
 
 void ColourEngine::Matchers::Build(const Vocabulary& v) {
+    ++builds;
     vocab = &v;
     generation = v.Generation();
     sizes = {v.KeywordList.size(), v.FunctionList.size(), v.OperatorList.size(), v.CommentList.size()};
@@ -199,14 +264,23 @@ void ColourEngine::Matchers::Build(const Vocabulary& v) {
     byteClass.fill(None);
     general = MultiMatcher();
     generalPass.clear();
+    lineCommentId = -1;
+    // Folded bytes some entry holds.
+    std::array<bool, 256> held{};
+    const auto hold = [&](const std::string& entry) {
+        for (const char ch : entry)
+            held[FoldAscii(static_cast<unsigned char>(ch))] = true;
+    };
 
     // Entries that fold alike in one pass find the same matches: keep one.
     std::set<std::pair<Pass, std::string>> seen;
     auto addGeneral = [&](const std::string& entry, Pass pass) {
         if (seen.emplace(pass, FoldAscii(entry)).second) {
-            general.Add(entry);
+            const int id = general.Add(entry);
+            if (pass == LineComment) lineCommentId = id;
             generalPass.push_back(pass);
         }
+        hold(entry);
     };
 
     for (const std::string& k : v.KeywordList) {
@@ -229,6 +303,7 @@ void ColourEngine::Matchers::Build(const Vocabulary& v) {
     }
     for (const std::string& f : v.FunctionList) {
         if (f.empty()) continue;
+        hold(f);
         const int id = functions.Insert(f, true);
         if (std::size_t(id) == functionNames.size()) {
             Name name;
@@ -267,6 +342,7 @@ void ColourEngine::Matchers::Build(const Vocabulary& v) {
         std::uint8_t& flags = byteClass[c];
         flags |= std::uint8_t(IsWordChar(c) << WordFlag);
         flags |= std::uint8_t(general.Starts(c) << StartFlag);
+        neutral[c] = !IsWordChar(c) && !held[FoldAscii(c)] && c != '"' && c != '\r' && c != '\n';
     }
 }
 
@@ -386,7 +462,7 @@ void ColourEngine::Matchers::Functions(std::string_view chunk) {
     }
 }
 
-void ColourEngine::Matchers::General(std::string_view chunk) {
+void ColourEngine::Matchers::General(std::string_view chunk, bool commentIn, bool last) {
     if (general.Empty()) return;
     const auto* text = reinterpret_cast<const unsigned char*>(chunk.data());
     const std::size_t size = chunk.size();
@@ -395,6 +471,15 @@ void ColourEngine::Matchers::General(std::string_view chunk) {
     // Each entry's search resumes behind its last match: an occurrence starting
     // before that point is one the search steps over.
     resume.assign(general.PatternCount(), 0);
+    // A comment that began before the text runs on to the first CR, and its
+    // marker is looked for again from there.
+    if (commentIn && lineCommentId >= 0) {
+        const void* cr = std::memchr(text, '\r', size);
+        const std::size_t crAt = cr ? std::size_t(static_cast<const unsigned char*>(cr) - text) : npos;
+        Raise(own, 0, cr ? crAt : size, LineComment);
+        resume[std::size_t(lineCommentId)] = cr ? crAt : never;
+        if (record) comments.push_back({-1, crAt});
+    }
     const auto onMatch = [&](int id, std::size_t end) {
         const std::size_t from = end - std::size_t(general.Length(id));
         std::size_t& next = resume[std::size_t(id)];
@@ -411,10 +496,14 @@ void ColourEngine::Matchers::General(std::string_view chunk) {
             const void* cr = std::memchr(text + from + 1, '\r', size - from - 1);
             if (cr == nullptr) {
                 next = never;
+                // Short of the chunk's end the CR is still to come.
+                if (!last) Raise(own, from, size, pass);
+                if (record) comments.push_back({std::ptrdiff_t(from), npos});
             } else {
                 const auto crAt = std::size_t(static_cast<const unsigned char*>(cr) - text);
                 Raise(own, from, crAt, pass);
                 next = crAt;
+                if (record) comments.push_back({std::ptrdiff_t(from), crAt});
             }
             break;
         }
@@ -436,19 +525,113 @@ void ColourEngine::Matchers::General(std::string_view chunk) {
         i = general.Run(chunk, i, onMatch);
 }
 
-void ColourEngine::Matchers::Strings(std::string_view chunk) {
+namespace {
+// Where the first CR LF starting in from..to-1 of text begins, or kNoBreak.
+std::ptrdiff_t BreakIn(std::string_view text, std::size_t from, std::size_t to) {
+    to = std::min(to, text.size());
+    while (from < to) {
+        const void* cr = std::memchr(text.data() + from, '\r', to - from);
+        if (cr == nullptr) break;
+        const auto at = std::size_t(static_cast<const char*>(cr) - text.data());
+        if (at + 1 < text.size() && text[at + 1] == '\n') return std::ptrdiff_t(at);
+        from = at + 1;
+    }
+    return kNoBreak;
+}
+} // namespace
+
+bool ColourEngine::Matchers::Strings(std::string_view chunk, std::uint8_t in, bool last) {
     std::uint8_t* own = owner.data();
-    std::size_t open = chunk.find('"');
-    while (open != std::string_view::npos) {
-        const std::size_t close = chunk.find('"', open + 1);
-        if (close == std::string_view::npos) {
-            // Left open: through the CR of its line, and no string after it is looked for.
-            const std::size_t crlf = chunk.find("\r\n", open + 1);
-            if (crlf != std::string_view::npos) Raise(own, open, crlf + 1, String);
-            return;
+    const std::size_t size = chunk.size();
+    // A quote left open runs through the CR of the first CR LF after it, and no
+    // string after it is looked for; short of the chunk's end, with no such CR
+    // LF in the text, it runs on past the text's end.
+    const auto leftOpen = [&](std::ptrdiff_t open, std::ptrdiff_t lineBreak) {
+        if (record) strings.push_back({open, npos, lineBreak});
+        if (lineBreak == kNoBreak) {
+            if (!last) Raise(own, std::size_t(std::max<std::ptrdiff_t>(open, 0)), size, String);
+            return true;
         }
-        Raise(own, open, close + 1, String);
+        if (!last) return false;
+        if (lineBreak >= 0)
+            Raise(own, std::size_t(std::max<std::ptrdiff_t>(open, 0)), std::size_t(lineBreak) + 1, String);
+        return true;
+    };
+    std::size_t open = 0;
+    if (in != Carry::NoString) {
+        // The closing quote of a string opened before the text.
+        const std::size_t close = chunk.find('"');
+        const std::ptrdiff_t before = in == Carry::InStringPastBreak ? -2 : kNoBreak;
+        if (close == npos) return leftOpen(-1, before == kNoBreak ? BreakIn(chunk, 0, size) : before);
+        Raise(own, 0, close + 1, String);
+        if (record)
+            strings.push_back({-1, close + 1, before == kNoBreak ? BreakIn(chunk, 0, close) : before});
         open = chunk.find('"', close + 1);
+    } else {
+        open = chunk.find('"');
+    }
+    while (open != npos) {
+        const std::size_t close = chunk.find('"', open + 1);
+        if (close == npos) return leftOpen(std::ptrdiff_t(open), BreakIn(chunk, open + 1, size));
+        Raise(own, open, close + 1, String);
+        if (record) strings.push_back({std::ptrdiff_t(open), close + 1, BreakIn(chunk, open + 1, close)});
+        open = chunk.find('"', close + 1);
+    }
+    return true;
+}
+
+bool ColourEngine::Matchers::Read(std::string_view text, Carry in, bool last) {
+    const std::size_t size = text.size();
+    strings.clear();
+    comments.clear();
+    // One slot past the text (a one-character block marker matched at its
+    // last byte still paints two), and room for reading 64 at a time.
+    owner.resize(size + 80);
+    std::fill(owner.begin() + std::ptrdiff_t(size), owner.end(), None);
+    Classify(text);
+    ReservedWords(text);
+    Functions(text);
+    General(text, in.comment, last);
+    return Strings(text, in.string, last);
+}
+
+class ColourEngine::Matchers::CarryReader {
+public:
+    explicit CarryReader(const Matchers& m) : m_(m) {}
+    Carry At(std::size_t p) {
+        const auto before = [p](std::ptrdiff_t from) { return from < std::ptrdiff_t(p); };
+        while (s_ < m_.strings.size() && before(m_.strings[s_].from))
+            ++s_;
+        while (c_ < m_.comments.size() && before(m_.comments[c_].from))
+            ++c_;
+        Carry carry;
+        if (s_ > 0 && p < m_.strings[s_ - 1].to) {
+            const std::ptrdiff_t lineBreak = m_.strings[s_ - 1].lineBreak;
+            carry.string = lineBreak != kNoBreak && lineBreak + 1 < std::ptrdiff_t(p)
+                               ? Carry::InStringPastBreak
+                               : Carry::InString;
+        }
+        carry.comment = c_ > 0 && p < m_.comments[c_ - 1].to;
+        return carry;
+    }
+
+private:
+    const Matchers& m_;
+    std::size_t s_ = 0, c_ = 0;
+};
+
+void ColourEngine::Matchers::Checkpoints(std::string_view text, std::int32_t base, std::int32_t after,
+                                         std::int32_t end, std::vector<Checkpoint>& points) const {
+    CarryReader reader(*this);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::int32_t p = std::max(after + kCheckpointStep, base + 1);
+    while (p < end) {
+        if (!neutral[bytes[p - 1 - base]]) {
+            ++p;
+            continue;
+        }
+        points.push_back({p, reader.At(std::size_t(p - base))});
+        p += kCheckpointStep;
     }
 }
 
@@ -494,40 +677,27 @@ ColourEngine::Matchers& ColourEngine::MatchersFor(const Vocabulary& vocab) {
     return m;
 }
 
-void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::string lines,
-                             const Vocabulary& vocab) {
-    Matchers& m = MatchersFor(vocab);
-    // The passes read the lines with the break that follows them, so a string
-    // left open or a line comment ends at a CR on every line alike.
-    std::string& chunk = m.chunk;
-    chunk = std::move(lines);
-    if (span.pastEnd) chunk += '\r';
-    chunk += "\r\n";
-    const std::size_t size = chunk.size();
-    // One slot past the chunk (a one-character block marker matched at the
-    // chunk's last byte still paints two), and room for reading 64 at a time.
-    m.owner.resize(size + 80);
-    std::fill(m.owner.begin() + std::ptrdiff_t(size), m.owner.end(), None);
-    m.Classify(chunk);
-    m.ReservedWords(chunk);
-    m.Functions(chunk);
-    m.General(chunk);
-    m.Strings(chunk);
+namespace {
+std::array<Colour, 8> ColoursOf(const Vocabulary& vocab) {
+    return {vocab.RGB_NORMAL, vocab.RGB_RESERVED, vocab.RGB_FUNCTIONS, vocab.RGB_OPERATORS,
+            vocab.RGB_STRING, vocab.RGB_COMMENT,  vocab.RGB_COMMENT,   vocab.RGB_COMMENT};
+}
 
-    const std::array<Colour, 8> colourOf = {vocab.RGB_NORMAL,    vocab.RGB_RESERVED, vocab.RGB_FUNCTIONS,
-                                            vocab.RGB_OPERATORS, vocab.RGB_STRING,   vocab.RGB_COMMENT,
-                                            vocab.RGB_COMMENT,   vocab.RGB_COMMENT};
-    // Characters no pass painted keep whatever colour they have; touching runs
-    // that come out in one colour are painted as one.
+// Paints owner[0, count) as the passes left it at box position base; the
+// characters no pass painted keep whatever colour they have, and touching runs
+// that come out in one colour are painted as one. Returns the runs painted.
+template <class ForEachRun>
+std::size_t PaintRuns(RichTextBox& box, std::int32_t base, const std::array<Colour, 8>& colourOf,
+                      ForEachRun&& forEachRun) {
     std::size_t paints = 0;
     std::size_t runFrom = 0, runTo = 0;
     Colour runColour = 0;
     const auto paint = [&] {
         if (runTo == runFrom) return;
-        box.PaintRange(span.start + std::int32_t(runFrom), std::int32_t(runTo - runFrom), runColour);
+        box.PaintRange(base + std::int32_t(runFrom), std::int32_t(runTo - runFrom), runColour);
         ++paints;
     };
-    m.ForEachRun(size + 1, [&](std::size_t from, std::size_t to, std::uint8_t pass) {
+    forEachRun([&](std::size_t from, std::size_t to, std::uint8_t pass) {
         const Colour colour = colourOf[pass];
         if (from == runTo && colour == runColour && runTo > runFrom) {
             runTo = to;
@@ -539,12 +709,159 @@ void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::stri
         runColour = colour;
     });
     paint();
-    lastPaints_ = paints;
+    return paints;
+}
+} // namespace
+
+// What the box holds after the last ColourLines that remembered: the colours
+// of reading span whole, and the carries at places of it.
+struct ColourEngine::Memory {
+    const RichTextBox* box = nullptr;
+    std::uint64_t revision = 0;
+    std::uint64_t builds = 0;
+    std::array<Colour, 8> colours{};
+    ColourSpan span;
+    std::vector<Checkpoint> points; // ascending, the first at 0
+};
+
+void ColourEngine::Forget() {
+    memory_.reset();
+}
+
+void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::string lines,
+                             const Vocabulary& vocab) {
+    Forget();
+    Matchers& m = MatchersFor(vocab);
+    // The passes read the lines with the break that follows them, so a string
+    // left open or a line comment ends at a CR on every line alike.
+    std::string& chunk = m.chunk;
+    chunk = std::move(lines);
+    if (span.pastEnd) chunk += '\r';
+    chunk += "\r\n";
+    const std::size_t size = chunk.size();
+    m.record = false;
+    m.Read(chunk, Carry{}, true);
+    lastPaints_ =
+        PaintRuns(box, span.start, ColoursOf(vocab), [&](auto&& emit) { m.ForEachRun(size + 1, emit); });
+    lastRead_ = size;
     // Scratch is kept for the next keystroke, but not the megabytes of a whole script.
     if (chunk.capacity() > kKeptScratch) {
         std::string().swap(chunk);
         std::vector<std::uint8_t>().swap(m.owner);
     }
+}
+
+void ColourEngine::ColourLines(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab) {
+    Matchers& m = MatchersFor(vocab);
+    if (memory_ && RecolourEdit(box, span, vocab, m)) return;
+    Forget();
+    box.PaintRange(span.start, span.Length(), vocab.RGB_NORMAL);
+    const bool remember = span.Length() >= kRememberedLength && box.ColourRevision().has_value() &&
+                          box.LineIndexOf(span.end) - box.LineIndexOf(span.start) < kRememberedLines;
+    if (!remember) return ColorText(box, span, box.TextRange(span.start, span.Length()), vocab);
+
+    std::string& chunk = m.chunk;
+    chunk = box.TextRange(span.start, span.Length());
+    if (span.pastEnd) chunk += '\r';
+    chunk += "\r\n";
+    const std::size_t size = chunk.size();
+    m.record = true;
+    m.Read(chunk, Carry{}, true);
+    lastPaints_ =
+        PaintRuns(box, span.start, ColoursOf(vocab), [&](auto&& emit) { m.ForEachRun(size + 1, emit); });
+    lastRead_ = size;
+    auto memory = std::make_unique<Memory>();
+    memory->points.push_back({0, Carry{}});
+    m.Checkpoints(chunk, 0, 0, span.Length(), memory->points);
+    memory->box = &box;
+    memory->revision = box.ColourRevision().value_or(0);
+    memory->builds = m.builds;
+    memory->colours = ColoursOf(vocab);
+    memory->span = span;
+    memory_ = std::move(memory);
+    if (chunk.capacity() > kKeptScratch) {
+        std::string().swap(chunk);
+        std::vector<std::uint8_t>().swap(m.owner);
+        std::vector<Matchers::StringRun>().swap(m.strings);
+        std::vector<Matchers::CommentRun>().swap(m.comments);
+    }
+}
+
+bool ColourEngine::RecolourEdit(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab,
+                                Matchers& m) {
+    Memory& mem = *memory_;
+    const std::array<Colour, 8> colourOf = ColoursOf(vocab);
+    const std::optional<std::uint64_t> revision = box.ColourRevision();
+    if (&box != mem.box || revision != mem.revision || mem.builds != m.builds || mem.colours != colourOf)
+        return false;
+    // The same lines, changed inside by the edit alone.
+    const TextEdit edit = box.LastEdit();
+    const std::int32_t oldLength = mem.span.Length();
+    const std::int32_t delta = edit.added - edit.removed;
+    const std::int32_t editAt = edit.start - mem.span.start;
+    if (!edit.known || span.start != mem.span.start || span.pastEnd != mem.span.pastEnd ||
+        span.Length() != oldLength + delta || editAt < 0 || edit.removed < 0 ||
+        editAt + edit.removed > oldLength)
+        return false;
+    const std::int32_t length = span.Length();
+    std::vector<Checkpoint>& points = mem.points;
+    const auto byPlace = [](const Checkpoint& point, std::int32_t at) { return point.at < at; };
+    // From the last place at or before the edit: the text before it is as it was.
+    const std::size_t restart =
+        std::size_t(std::lower_bound(points.begin(), points.end(), editAt + 1, byPlace) - points.begin()) - 1;
+    // The old places whose character before lies behind what the edit removed can end the reading.
+    std::size_t next = std::size_t(
+        std::lower_bound(points.begin(), points.end(), editAt + edit.removed + 1, byPlace) - points.begin());
+
+    std::vector<Checkpoint> fresh;
+    std::int32_t from = points[restart].at;
+    Carry carry = points[restart].carry;
+    std::int32_t want = std::max(kCheckpointStep, editAt + edit.added + 1 - from);
+    std::size_t paints = 0, read = 0;
+    for (;;) {
+        while (next < points.size() && points[next].at + delta < from + want)
+            ++next;
+        const bool last = next == points.size();
+        const std::int32_t to = last ? length : points[next].at + delta;
+        std::string& text = m.chunk;
+        text = box.TextRange(span.start + from, to - from);
+        if (last) {
+            if (span.pastEnd) text += '\r';
+            text += "\r\n";
+        }
+        m.record = true;
+        if (!m.Read(text, carry, last)) return false;
+        read += text.size();
+        box.PaintRange(span.start + from, to - from, vocab.RGB_NORMAL);
+        const std::size_t count = last ? text.size() + 1 : std::size_t(to - from);
+        paints +=
+            PaintRuns(box, span.start + from, colourOf, [&](auto&& emit) { m.ForEachRun(count, emit); });
+        m.Checkpoints(text, from, fresh.empty() ? from : fresh.back().at, to, fresh);
+        if (last) {
+            points.resize(restart + 1);
+            points.insert(points.end(), fresh.begin(), fresh.end());
+            break;
+        }
+        const Carry reached = Matchers::CarryReader(m).At(std::size_t(to - from));
+        if (reached == points[next].carry) {
+            // From here on the reading is the last one's, moved by the edit.
+            std::vector<Checkpoint> joined(points.begin(), points.begin() + std::ptrdiff_t(restart) + 1);
+            joined.insert(joined.end(), fresh.begin(), fresh.end());
+            for (std::size_t k = next; k < points.size(); ++k)
+                joined.push_back({points[k].at + delta, points[k].carry});
+            points.swap(joined);
+            break;
+        }
+        fresh.push_back({to, reached});
+        from = to;
+        carry = reached;
+        want = std::min(want, length) * 2;
+    }
+    mem.span = span;
+    mem.revision = box.ColourRevision().value_or(0);
+    lastPaints_ = paints;
+    lastRead_ = read;
+    return true;
 }
 
 } // namespace qm

@@ -43,18 +43,37 @@ public:
     // one copy of its bytes.
     void ColorText(RichTextBox& box, const ColourSpan& span, std::string lines, const Vocabulary& vocab);
 
+    // Clears the lines of span to RGB_NORMAL and colours them as ColorText
+    // does, reading them from the box. Long lines are remembered: where the
+    // last call coloured the same lines, and the box has changed them since
+    // only by the edit it reports (LastEdit) and left its colours as painted
+    // (ColourRevision), the colouring starts again at a known place before the
+    // edit and stops where, after it, the reading agrees with the last one
+    // again. The colours come out exactly as colouring the lines whole would
+    // leave them.
+    void ColourLines(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab);
+    // The next ColourLines colours its lines whole.
+    void Forget();
+
     // Runs painted (PaintRange each) by the last ColorText; touching matches
     // that end up in one colour share one.
     std::size_t LastPaintCount() const { return lastPaints_; }
+    // Characters the passes of the last colouring read.
+    std::size_t LastReadCount() const { return lastRead_; }
 
 private:
     struct Matchers;
+    struct Memory;
     Matchers& MatchersFor(const Vocabulary& vocab);
+    bool RecolourEdit(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab, Matchers& m);
 
     // Built from the lists of one vocabulary; built again when handed another
     // vocabulary object, or when its Generation (or a list's size) has changed.
     std::unique_ptr<Matchers> matchers_;
+    // What the last ColourLines of long lines left in the box; null when nothing is known.
+    std::unique_ptr<Memory> memory_;
     std::size_t lastPaints_ = 0;
+    std::size_t lastRead_ = 0;
 };
 
 } // namespace qm

@@ -47,6 +47,7 @@ std::shared_ptr<LiveDocument> HeadlessTextBox::DetachDocument() {
     colours_.clear();
     lines_ = LineIndex();
     history_ = UndoHistory();
+    colourRevision_ = NewColourRevision();
     selStart_ = 0;
     selLength_ = 0;
     return detached;
@@ -73,6 +74,7 @@ Colour InsertColour(const std::vector<Colour>& colours, std::int32_t start, std:
 
 void HeadlessTextBox::ReplaceAll(std::string text, std::vector<Colour> colours) {
     lastEdit_ = {0, std::int32_t(text_.size()), std::int32_t(text.size()), true};
+    colourRevision_ = NewColourRevision();
     text_ = std::move(text);
     colours_ = std::move(colours);
     if (std::all_of(colours_.begin(), colours_.end(), [](Colour c) { return c == 0; }))
@@ -90,6 +92,7 @@ void HeadlessTextBox::SetText(std::string_view text) {
     // Into the buffers already held: a document of megabytes set again must not
     // cost fresh pages every time.
     lastEdit_ = {0, std::int32_t(text_.size()), std::int32_t(text.size()), true};
+    colourRevision_ = NewColourRevision();
     text_.assign(text);
     colours_.clear();
     selStart_ = 0;
@@ -169,6 +172,7 @@ void HeadlessTextBox::UndoRedo(bool redo) {
     if (caret < 0) return;
     // A step of several edits changed more than its last edit says.
     lastEdit_ = {};
+    colourRevision_ = NewColourRevision();
     selStart_ = caret;
     selLength_ = 0;
     RaiseChange();
@@ -187,6 +191,7 @@ void HeadlessTextBox::Paint() {
 }
 
 void HeadlessTextBox::SetSelColor(Colour colour) {
+    if (selLength_ > 0) colourRevision_ = NewColourRevision();
     if (colours_.empty() && (colour == 0 || selLength_ == 0)) return;
     Paint();
     std::fill_n(colours_.begin() + selStart_, selLength_, colour);

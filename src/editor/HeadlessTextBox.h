@@ -70,6 +70,7 @@ public:
     std::int32_t LineEndOf(std::int32_t pos) const override;
     std::int32_t LineIndexOf(std::int32_t pos) const override;
     TextEdit LastEdit() const override { return lastEdit_; }
+    std::optional<std::uint64_t> ColourRevision() const override { return colourRevision_; }
     std::int32_t PositionOfLine(std::int32_t line) const override;
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
     // Every character is CharWidth wide: 105 twips, 7 pixels at 96 dots per inch.
@@ -139,6 +140,7 @@ private:
     LineIndex lines_;
     UndoHistory history_;
     TextEdit lastEdit_;
+    std::uint64_t colourRevision_ = NewColourRevision();
 };
 
 // Colour given to characters that replace a selection or are typed at the caret:

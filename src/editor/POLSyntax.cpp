@@ -79,9 +79,11 @@ void POLSyntax::OnChange() {
     bool colour = false;
     RunGuarded([&] { colour = rtb_.Enabled() && Ready; });
     if (!colour) {
-        // An edit left uncoloured leaves the compiler's line states behind: the
-        // next colouring in that mode reads the whole text again.
+        // An edit left uncoloured leaves the compiler's line states behind, and
+        // what the classic colouring remembers: the next colouring in either
+        // mode reads the whole lines again.
         if (Ready) compiler_.Reset();
+        engine_.Forget();
         return;
     }
     Ready = false;
@@ -130,6 +132,7 @@ void POLSyntax::RecolourWhole() {
 
 void POLSyntax::CheckSyntax() {
     if (colouringMode_ == ColouringMode::Compiler) {
+        engine_.Forget();
         if (attachingColoured_) return;
         if (std::exchange(colourAll_, false))
             compiler_.ColourAll(rtb_, vocab_);
@@ -140,8 +143,7 @@ void POLSyntax::CheckSyntax() {
     ColouringScope scope(rtb_);
     const ColourSpan span = SpanToRecolour(rtb_, LastCaret);
     scope.PausePainting();
-    Clear(span.start, span.Length());
-    engine_.ColorText(rtb_, span, rtb_.TextRange(span.start, span.Length()), vocab_);
+    engine_.ColourLines(rtb_, span, vocab_);
 }
 
 void POLSyntax::Clear(std::int32_t Start, std::int32_t lenght) {

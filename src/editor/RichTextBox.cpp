@@ -1,7 +1,14 @@
 // What every rich text box does alike unless it does it better itself.
 #include "editor/RichTextBox.h"
 
+#include <atomic>
+
 namespace qm {
+
+std::uint64_t RichTextBox::NewColourRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 void RichTextBox::ReplaceRanges(const std::vector<std::int32_t>& starts, std::int32_t length,
                                 std::string_view text) {

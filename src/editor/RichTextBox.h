@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,6 +168,11 @@ public:
     virtual std::int32_t PositionOfLine(std::int32_t line) const = 0;
     // The extent of the change that raised the last Change.
     virtual TextEdit LastEdit() const { return {}; }
+    // A number that changes whenever colours change other than with the
+    // characters an edit puts in (painted, loaded, undone, another document
+    // shown); never the same in two boxes. None from a box that does not keep
+    // one: a colouring that remembers what it painted then never trusts it.
+    virtual std::optional<std::uint64_t> ColourRevision() const { return std::nullopt; }
     // Colours of the characters start..start+length-1 (clamped to the text).
     virtual std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const = 0;
     // Width in twips that text needs to show on one line of the box, its margins included.
@@ -195,6 +201,8 @@ public:
     Event<> SelChange;
 
 protected:
+    // A revision number no box has had yet.
+    static std::uint64_t NewColourRevision();
     void RaiseChange() {
         Change.Raise();
         ChangeRaised();

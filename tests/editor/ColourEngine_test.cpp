@@ -436,3 +436,79 @@ TEST(ColourEngine, ColoursLikeTheLiteralPassesOnTheCorpus) {
     }
     EXPECT_GT(files, 0);
 }
+
+namespace {
+
+// A script of long lines: the generator's pieces with few of their line breaks
+// kept, and in some scripts no line comments, so that strings and block
+// markers reach far.
+std::string LongLines(Generator& gen, const Vocabulary& v, std::size_t size, bool lineComments) {
+    std::string out;
+    while (out.size() < size)
+        out += gen.Script(v, 1);
+    if (!lineComments)
+        for (std::size_t at = out.find("//"); at != std::string::npos; at = out.find("//", at))
+            out.erase(at, 1);
+    for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 1))
+        if (gen.Uniform(0, 999) >= 1) out[at + 1] = ' ';
+    return out;
+}
+
+} // namespace
+
+TEST(ColourEngine, AnEditedLongLineComesOutAsColouringItWholeWouldLeaveIt) {
+    // The editor's keystroke: an edit, then the span recoloured by an engine
+    // that remembers its last colouring of long lines; beside it the same box
+    // cleared and coloured whole over the same span. Edits are typing runs,
+    // jumps, deletions over many characters and line breaks; now and then the
+    // caret recorded after the colouring moves, or a change is coloured twice.
+    const std::vector<std::string> catalogue = SomeCatalogue();
+    int partial = 0, defaultSteps = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        Generator gen(seed * 7919u);
+        const bool defaults = seed % 3 == 0;
+        const Vocabulary v = defaults ? DefaultVocabulary(catalogue) : gen.RandomVocabulary(catalogue);
+        const std::string text = LongLines(gen, v, std::size_t(gen.Uniform(30000, 80000)), seed % 4 != 1);
+        HeadlessTextBox fast, whole;
+        ColourEngine remembering, plain;
+        for (HeadlessTextBox* box : {&fast, &whole}) {
+            box->SetText(text);
+            box->SetSelStart(box->TextLength());
+        }
+        std::int32_t lastCaret = 0;
+        std::int32_t at = gen.Uniform(0, fast.TextLength());
+        for (int step = 0; step < 150; ++step) {
+            const std::int32_t length = fast.TextLength();
+            if (step > 0 && !gen.Chance(4)) {
+                if (gen.Chance(40)) at = gen.Uniform(0, length);
+                at = std::clamp(at, 0, length);
+                const std::int32_t removed =
+                    std::min(length - at, gen.Chance(10) ? gen.Uniform(0, 3000) : gen.Uniform(0, 3));
+                std::string added = gen.Chance(30) ? std::string() : gen.Script(v, gen.Uniform(1, 3));
+                if (gen.Chance(2)) added = "\r\n";
+                for (HeadlessTextBox* box : {&fast, &whole}) {
+                    box->SetSelStart(at);
+                    box->SetSelLength(removed);
+                    box->SetSelText(added);
+                }
+                at += std::int32_t(added.size());
+                if (gen.Chance(10)) lastCaret = gen.Uniform(0, fast.TextLength() + 2);
+            }
+            const ColourSpan span = qm::SpanToRecolour(fast, lastCaret);
+            remembering.ColourLines(fast, span, v);
+            whole.PaintRange(span.start, span.Length(), v.RGB_NORMAL);
+            plain.ColorText(whole, span, whole.TextRange(span.start, span.Length()), v);
+            ASSERT_EQ(fast.Colours(), whole.Colours())
+                << "seed " << seed << " step " << step << " span " << span.start << ".." << span.end
+                << "\nkeywords [" << v.STR_PalabrasClaves() << "]\nfunctions [" << v.STR_Funciones()
+                << "]\noperators [" << v.STR_Operadores() << "]\ncomments [" << v.STR_Commentarios() << "]";
+            if (defaults && step > 0) {
+                ++defaultSteps;
+                if (remembering.LastReadCount() * 4 < std::size_t(span.Length())) ++partial;
+            }
+            lastCaret = fast.SelStart();
+        }
+    }
+    // With the shipped vocabulary most keystrokes read a small part of the line again.
+    EXPECT_GT(partial, defaultSteps / 4);
+}

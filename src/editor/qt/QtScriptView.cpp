@@ -87,6 +87,7 @@ void QtScriptView::ShowNewText() {
 
 void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
     edit_ = {0, text_->Size(), std::int32_t(bytes.size()), true};
+    colourRevision_ = NewColourRevision();
     text_->Assign(bytes, colours);
     widths_.Measure(*text_, layout_);
     ShowNewText();
@@ -218,6 +219,7 @@ void QtScriptView::SetSelText(std::string_view text) {
 void QtScriptView::PaintRange(std::int32_t start, std::int32_t length, Colour colour) {
     start = Clamped(start);
     length = std::clamp(length, 0, TextLength() - start);
+    if (length > 0) colourRevision_ = NewColourRevision();
     if (length > 0 && text_->Fill(start, length, colour)) UpdateSpan(start, start + length);
 }
 
@@ -225,6 +227,7 @@ void QtScriptView::UndoRedo(bool redo) {
     std::vector<ScriptText::Made> made;
     const std::int32_t caret = redo ? text_->Redo(made) : text_->Undo(made);
     if (caret < 0) return;
+    colourRevision_ = NewColourRevision();
     TextEdit all;
     for (const ScriptText::Made& m : made)
         all = Joined(all, m.start, m.removed, m.added);
@@ -280,6 +283,7 @@ void QtScriptView::MoveCaret(std::int32_t pos, bool extend) {
 
 std::shared_ptr<LiveDocument> QtScriptView::DetachDocument() {
     std::unique_ptr<ScriptText> shown = std::exchange(text_, std::make_unique<ScriptText>());
+    colourRevision_ = NewColourRevision();
     LineWidths widths = std::exchange(widths_, LineWidths());
     widths_.Measure(*text_, layout_);
     anchor_ = caret_ = 0;
@@ -298,6 +302,7 @@ void QtScriptView::AttachDocument(const std::shared_ptr<LiveDocument>& document)
     std::unique_ptr<ScriptText> incoming = detached->Take();
     if (!incoming) throw std::invalid_argument("The document has been attached already.");
     edit_ = {0, text_->Size(), incoming->Size(), true};
+    colourRevision_ = NewColourRevision();
     text_ = std::move(incoming);
     widths_ = std::move(detached->Widths());
     if (detached->Layout() != layoutVersion_) widths_.Measure(*text_, layout_);

@@ -92,6 +92,7 @@ public:
     std::int32_t LineIndexOf(std::int32_t pos) const override { return text_->LineOf(Clamped(pos)); }
     std::int32_t PositionOfLine(std::int32_t line) const override;
     TextEdit LastEdit() const override { return edit_; }
+    std::optional<std::uint64_t> ColourRevision() const override { return colourRevision_; }
     std::vector<Colour> ColorRange(std::int32_t start, std::int32_t length) const override;
     std::int32_t TextWidth(std::string_view text) const override;
     PixelPoint CaretPos() const override;
@@ -213,6 +214,7 @@ private:
     std::int32_t caret_ = 0;
     double wantedX_ = -1; // the column Up and Down keep to
     TextEdit edit_;
+    std::uint64_t colourRevision_ = NewColourRevision();
 
     QFont font_;
     LineLayout layout_;
