@@ -5,6 +5,7 @@
 #include "editor/qt/MarkPainting.h"
 #include "editor/qt/QtScriptView.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,10 +17,81 @@
 
 namespace qm {
 
+// The numbers below the gutter's bottom: painted by the gutter, in its colours; the wheel and tool tips go
+// to the gutter, as over the gutter itself.
+class QtGutterBox::Foot final : public QWidget {
+public:
+    Foot(QtGutterBox& gutter, QWidget* parent) : QWidget(parent), gutter_(gutter) {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!gutter_.redraw_) return; // the gutter paints when painting comes on
+        QPainter p(this);
+        p.translate(0, -gutter_.height());
+        gutter_.PaintNumbers(p, e->rect().translated(0, gutter_.height()));
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Wheel) return QCoreApplication::sendEvent(&gutter_, e);
+        if (e->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(e);
+            QHelpEvent there(QEvent::ToolTip, help->pos() + QPoint(0, gutter_.height()), help->globalPos());
+            return QCoreApplication::sendEvent(&gutter_, &there);
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    QtGutterBox& gutter_;
+};
+
 QtGutterBox::QtGutterBox(const QtScriptView& lines, QWidget* parent) : WidgetBox(parent), lines_(lines) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
+    if (parent) {
+        // Made just after the gutter, it stands in front of the script box as the gutter does, and behind
+        // what the control makes later (its scroll bar, the popups).
+        foot_ = new Foot(*this, parent);
+        lines_.viewport()->installEventFilter(this);
+    }
+}
+
+QtGutterBox::~QtGutterBox() {
+    delete foot_.data();
+}
+
+void QtGutterBox::Repaint() {
+    update();
+    if (foot_ && foot_->isVisible()) foot_->update();
+}
+
+int QtGutterBox::TextBottom() const {
+    // Both boxes stand at the top of the control.
+    return lines_.viewport()->y() + lines_.viewport()->height();
+}
+
+void QtGutterBox::PlaceFoot() {
+    if (!foot_) return;
+    const int below = TextBottom() - height();
+    if (!isVisible() || below <= 0) {
+        foot_->hide();
+        return;
+    }
+    foot_->setPalette(palette());
+    foot_->setFont(font());
+    foot_->setGeometry(x(), y() + height(), width(), below);
+    foot_->show();
+    foot_->update();
+}
+
+bool QtGutterBox::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lines_.viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move))
+        PlaceFoot();
+    return WidgetBox::eventFilter(watched, e);
 }
 
 void QtGutterBox::TextEdited() {
@@ -30,7 +102,7 @@ void QtGutterBox::TextEdited() {
 
 void QtGutterBox::Changed() {
     stale_ = true;
-    if (redraw_) update();
+    if (redraw_) Repaint();
 }
 
 // The gutter's text while another is shown, with its line index: coming back
@@ -84,13 +156,13 @@ void QtGutterBox::SetSelColor(Colour colour) {
 // The timer switches painting off and on and refreshes the numbers every tick;
 // the screen shows them already unless something changed since the last paint.
 void QtGutterBox::Refresh() {
-    if (redraw_ && stale_) update();
+    if (redraw_ && stale_) Repaint();
 }
 
 void QtGutterBox::SetRedraw(bool on) {
     if (on == redraw_) return;
     redraw_ = on;
-    if (on && stale_) update();
+    if (on && stale_) Repaint();
 }
 
 void QtGutterBox::SetVScrollInfo(const ScrollInfo& info) {
@@ -133,6 +205,23 @@ void QtGutterBox::PaintMark(QPainter& p, std::int32_t k, int y) {
 }
 
 bool QtGutterBox::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        PlaceFoot();
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+        if (foot_) {
+            foot_->setPalette(palette());
+            foot_->setFont(font());
+        }
+        break;
+    default:
+        break;
+    }
     if (e->type() != QEvent::ToolTip) return WidgetBox::event(e);
     auto* help = static_cast<QHelpEvent*>(e);
     const int line = lines_.LinePixels();
@@ -164,8 +253,14 @@ void QtGutterBox::paintEvent(QPaintEvent* event) {
     ++paints_;
     stale_ = false;
     QPainter p(this);
+    PaintNumbers(p, event->rect());
+}
+
+void QtGutterBox::PaintNumbers(QPainter& p, const QRect& area) {
     // The control gives the gutter the 3-D face colour as its base.
-    p.fillRect(event->rect(), palette().color(QPalette::Base));
+    p.fillRect(area, palette().color(QPalette::Base));
+    // A number is cut where its line's text is.
+    p.setClipRect(area.intersected(QRect(0, 0, width(), TextBottom())));
     p.setFont(font());
     p.setPen(palette().color(QPalette::Text));
     const int line = lines_.LinePixels();
@@ -177,8 +272,8 @@ void QtGutterBox::paintEvent(QPaintEvent* event) {
     std::int32_t k = std::max<std::int32_t>(0, (scroll_.nPos + line / 2) / line - 1);
     for (; k < count; ++k) {
         const int y = LineTop(k);
-        if (y > event->rect().bottom()) break;
-        if (y + line < event->rect().top()) continue;
+        if (y > area.bottom()) break;
+        if (y + line < area.top()) continue;
         PaintMark(p, k, y);
         const std::int32_t start = model_.PositionOfLine(k);
         const std::int32_t end = k + 1 < count ? model_.PositionOfLine(k + 1) - 2 : textLength;

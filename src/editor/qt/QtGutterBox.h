@@ -5,6 +5,7 @@
 #include "editor/TextMarks.h"
 #include "editor/qt/WidgetBox.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QPainter;
@@ -24,11 +25,17 @@ class QtScriptView;
 //
 // Scroll positions are pixels, as in the script box. It has no scroll bar of
 // its own, takes no focus and no input.
+//
+// Its height leaves room below it for a horizontal bar of the script box;
+// where none stands there, the text area reaches lower, and a foot of the
+// gutter's (a widget beside it in its parent) shows the numbers from its
+// bottom down to the text area's. Every number is cut where its line's text is.
 class QtGutterBox : public WidgetBox<QWidget> {
     Q_OBJECT
 public:
     // `lines` is the script box whose line layout the gutter follows.
     QtGutterBox(const QtScriptView& lines, QWidget* parent = nullptr);
+    ~QtGutterBox() override;
 
     std::string Text() const override { return model_.Text(); }
     void SetText(std::string_view text) override;
@@ -90,9 +97,20 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // A line's marks (those of the script box, TextMarks) as its tool tip.
     bool event(QEvent* e) override;
+    // The script box's text area moved or changed its size: the foot follows it.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     class Detached;
+    class Foot;
+    // Paints the numbers of the lines in area (in the gutter's pixels, below its bottom for the foot).
+    void PaintNumbers(QPainter& p, const QRect& area);
+    // Where the script's text area ends, in the gutter's pixels.
+    int TextBottom() const;
+    // Puts the foot below the gutter, down to the text area's end, or hides it.
+    void PlaceFoot();
+    // Paints the gutter and its foot again.
+    void Repaint();
     // The change shown and raised.
     void TextEdited();
     // What the gutter shows changed: painted now, or when painting comes on.
@@ -101,6 +119,7 @@ private:
     void PaintMark(QPainter& p, std::int32_t k, int y);
 
     const QtScriptView& lines_;
+    QPointer<Foot> foot_;
     HeadlessTextBox model_;
     ScrollInfo scroll_;
     bool redraw_ = true;

@@ -5,11 +5,14 @@
 #include "editor/qt/QtScriptView.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace qm {
@@ -27,6 +30,16 @@ std::string NumberedLines(int n) {
 void Settle() {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// Runs the event loop until done() holds or a second has passed.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -102,6 +115,87 @@ TEST_F(ViewScreen, TheHorizontalBarReachesTheEndOfTheLongestLineAndNoFurther) {
         EXPECT_EQ(box.LineCount(), 61);
         EXPECT_EQ(bar->maximum(), 0) << "the long line deleted";
     }
+}
+
+// ---- the gutter's bottom row ----
+
+class Control : public testing::Test {
+protected:
+    void SetUp() override {
+        w.resize(500, 300);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.RTB().setFocus();
+    }
+    // The rows of the control's pixels, top to bottom, holding the dark ink of text in the gutter's column.
+    std::vector<int> InkRowsOfTheNumbers() {
+        const QImage shot = w.grab().toImage();
+        const int ratio = int(std::lround(shot.devicePixelRatio()));
+        std::vector<int> rows;
+        for (int y = 0; y < shot.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < (w.RTB().x() - 1) * ratio && !ink; ++x)
+                ink = shot.pixelColor(x, y).lightness() < 100;
+            if (ink) rows.push_back(y / ratio);
+        }
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        return rows;
+    }
+    // Where the script box's text area ends, in the control's pixels.
+    int TextBottom() { return w.RTB().viewport()->mapTo(&w, QPoint(0, w.RTB().viewport()->height())).y(); }
+    int RowTop(int line) {
+        return w.RTB()
+            .viewport()
+            ->mapTo(&w, w.RTB().PositionRect(w.RTB().PositionOfLine(line)).topLeft())
+            .y();
+    }
+
+    POLSyntaxWidget w;
+};
+
+// The gutter stands 255 twips short of the control, room for the box's horizontal bar; where no bar
+// stands there, the row at the bottom of the text area shows its text, and must show its number as far
+// down as its text: whole, or cut where the text is cut. With the bar shown, no number shows below the
+// text either.
+TEST_F(Control, TheBottomRowShowsItsNumberAsFarAsItsTextShows) {
+    w.syntax().SetText(NumberedLines(300));
+    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 301; }));
+    const int line = w.RTB().LinePixels();
+    const int frame = w.height() - w.RTB().viewport()->height();
+    const int n = 12;
+    for (const int cut : {line - 1, line / 2 + 1, 2}) {
+        SCOPED_TRACE("the bottom row cut at " + std::to_string(cut));
+        w.resize(w.width(), frame + n * line + cut);
+        Settle();
+        ASSERT_EQ(w.RTB().horizontalScrollBar()->maximum(), 0);
+        ASSERT_EQ(w.RTB().viewport()->height(), n * line + cut);
+        ASSERT_EQ(w.RTB().verticalScrollBar()->value(), 0);
+        const std::vector<int> ink = InkRowsOfTheNumbers();
+        ASSERT_FALSE(ink.empty());
+        // The ink of a whole number, down from its row's top, as the first row shows it.
+        int first = -1, last = -1;
+        for (int y : ink) {
+            if (y < RowTop(0) || y >= RowTop(1)) continue;
+            if (first < 0) first = y - RowTop(0);
+            last = y - RowTop(0);
+        }
+        ASSERT_GE(first, 0);
+        const int bottom = TextBottom();
+        ASSERT_EQ(bottom, RowTop(n) + cut);
+        const int want = std::min(RowTop(n) + last, bottom - 1);
+        if (RowTop(n) + first <= want)
+            EXPECT_EQ(ink.back(), want) << "the last row's number ends where its text is cut";
+        else
+            EXPECT_LT(ink.back(), RowTop(n));
+    }
+    // A long line brings the horizontal bar: the text ends above it, and so do the numbers.
+    w.RTB().SetSelStart(0);
+    w.RTB().SetSelText(std::string(400, 'w'));
+    Settle();
+    ASSERT_GT(w.RTB().horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(InkRowsOfTheNumbers().back(), TextBottom());
 }
 
 } // namespace
