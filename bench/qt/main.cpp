@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 #ifdef QM_WITH_QSCINTILLA
-    if (argc == 3 && std::strcmp(argv[1], "--scintilla-program") == 0)
-        return qm::bench::RunScintillaProgram(argv[2]);
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--scintilla-program") == 0)
+        return qm::bench::RunScintillaProgram(argc == 3 ? argv[2] : "");
 #endif
     if (argc == 3 && std::strcmp(argv[1], "--plain-program") == 0) return qm::bench::RunPlainProgram(argv[2]);
     benchmark::Initialize(&argc, argv);

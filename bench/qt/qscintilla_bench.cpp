@@ -8,13 +8,19 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <fstream>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -194,17 +200,71 @@ BENCHMARK(BM_ScintillaPaste1MB)
 
 namespace qm::bench {
 
-// The program a child process of the program benchmark runs: a QScintilla
-// editor showing `path`, open until it is closed.
-int RunScintillaProgram(const std::string& path) {
-    auto edit = ShownScintilla();
-    {
-        // The bytes read go once the editor holds them, as a program would let them go.
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SetBytes(*edit, bytes);
+namespace {
+
+// QScintilla's program, as a tabbed editor built on it would be: a main window
+// with File > Open (Ctrl+O, a file dialog) and File > Delete (the shown file
+// closes), a document of its own for each file, the bytes read set as its text
+// and, a file loaded being no edit, its undo history emptied (QsciScintilla::read
+// does the same). textLength tells the memory benchmark's probe what is shown.
+class ScintillaProgram : public QMainWindow {
+public:
+    ScintillaProgram() {
+        edit_ = new QsciScintilla(this);
+        auto* lexer = new QsciLexerCPP(edit_);
+        lexer->setDefaultFont(qm::POLSyntaxWidget::ScriptFont());
+        edit_->setLexer(lexer);
+        edit_->setUtf8(false);
+        setCentralWidget(edit_);
+        QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+        QAction* open =
+            file->addAction(QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), this, [this] {
+                const QString path = QFileDialog::getOpenFileName(this);
+                if (!path.isEmpty()) Open(path.toStdString());
+            });
+        open->setObjectName(QStringLiteral("mnuFileOpen"));
+        QAction* close = file->addAction(QStringLiteral("Delete"), this, [this] { CloseShown(); });
+        close->setObjectName(QStringLiteral("mnuFileDelete"));
+        resize(EditorSize + QSize(0, menuBar()->sizeHint().height()));
+        ShowAndExpose(*this);
+        Tell();
     }
-    Paint(*edit);
+
+    void Open(const std::string& path) {
+        docs_.emplace_back();
+        edit_->setDocument(docs_.back());
+        {
+            // The bytes read go once the editor holds them, as a program would let them go.
+            std::ifstream in(path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            SetBytes(*edit_, bytes);
+        }
+        edit_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        Paint(*edit_);
+        Tell();
+    }
+
+private:
+    void CloseShown() {
+        if (docs_.empty()) return;
+        docs_.pop_back();
+        edit_->setDocument(docs_.empty() ? QsciDocument() : docs_.back());
+        Tell();
+    }
+
+    void Tell() { edit_->setProperty("textLength", edit_->length()); }
+
+    QsciScintilla* edit_ = nullptr;
+    std::vector<QsciDocument> docs_;
+};
+
+} // namespace
+
+// The program a child process of the program benchmarks runs: QScintilla's
+// program showing `path` (none when empty), open until it is closed.
+int RunScintillaProgram(const std::string& path) {
+    ScintillaProgram program;
+    if (!path.empty()) program.Open(path);
     return QCoreApplication::exec();
 }
 
