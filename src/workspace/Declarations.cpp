@@ -331,7 +331,8 @@ private:
             }
             Declaration d = Make(Declaration::Kind::EnumMember, tokens_[at_++]);
             if (IsPunct(at_, ":=")) {
-                const std::size_t end = SkipExpression(at_ + 1, "");
+                // The last member's value ends at endenum, which the ";" stop's statement words hold.
+                const std::size_t end = SkipExpression(at_ + 1, ";");
                 d.value = Span(at_ + 1, end);
                 at_ = end;
             }

@@ -37,6 +37,9 @@ TEST(Declarations, ReadsEachKindAndSkipsLookAlikes) {
          {"constant MAX_GUMPS = 15 @1:7", "constant NAME = \"a;b\" @2:7"}},
         {"enum Colours\n  RED, GREEN := 5,\n  BLUE\nendenum",
          {"enum member RED @2:3", "enum member GREEN = 5 @2:8", "enum member BLUE @3:3"}},
+        // The last member's value ends at endenum: what follows is not swallowed into it.
+        {"enum Layers\n  HAND1 := 0x1,\n  TRADE := 0x1E // last\nendenum\nPrint(a, b);\nvar after;",
+         {"enum member HAND1 = 0x1 @2:3", "enum member TRADE = 0x1E @3:3", "global after @6:5"}},
         {"var gCount := 0, gNames := {\"a\", \"b\"}, gLast;",
          {"global gCount = 0 @1:5", "global gNames = {\"a\", \"b\"} @1:18", "global gLast @1:40"}},
         // What comments and strings hold declares nothing.
