@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
 
     // Qt takes its own options (-platform, -style, ...) out of argv first; what is
     // left after the program name is the file to open.
+    // A script of megabytes closed, or replaced by another, gives its memory back.
+    qm::platform::ReturnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillmark"));
     qm::FormMain form;

@@ -24,6 +24,24 @@ std::string FileBytesToBoxText(std::string_view bytes, LineBreak style) {
     return text;
 }
 
+void FileBytesToBoxTextInPlace(std::string& bytes, LineBreak style) {
+    if (style == LineBreak::CRLF) return;
+    std::size_t lone = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string::npos; lf = bytes.find('\n', lf + 1))
+        if (lf == 0 || bytes[lf - 1] != '\r') ++lone;
+    if (lone == 0) return;
+    // From the end backwards, each byte to its place once the CRs before it are
+    // counted in: what is still to move lies below `from`, untouched.
+    std::size_t from = bytes.size();
+    bytes.resize(from + lone);
+    std::size_t to = bytes.size();
+    while (from > 0) {
+        const char c = bytes[--from];
+        bytes[--to] = c;
+        if (c == '\n' && (from == 0 || bytes[from - 1] != '\r')) bytes[--to] = '\r';
+    }
+}
+
 std::string BoxTextToFileBytes(std::string_view text, LineBreak style) {
     if (style == LineBreak::CRLF) return std::string(text);
     std::string bytes;

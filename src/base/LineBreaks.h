@@ -15,6 +15,8 @@ LineBreak DetectLineBreak(std::string_view bytes, LineBreak fallback);
 // For LF files every LF that has no CR before it becomes CR LF; CR LF files are
 // already what the box holds and pass unchanged, so a lone LF in them survives.
 std::string FileBytesToBoxText(std::string_view bytes, LineBreak style);
+// The same done to `bytes` themselves: a file of megabytes read is not held twice.
+void FileBytesToBoxTextInPlace(std::string& bytes, LineBreak style);
 
 // The inverse for LF files: each CR LF becomes LF; lone CRs and lone LFs stay.
 // CR LF files are written as they are.

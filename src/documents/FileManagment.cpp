@@ -132,16 +132,20 @@ void FileManagment::ReadInto(FileEntry& entry, const std::string& path) {
         fs_.CreateEmpty(path);
         stamp = fs_.Stamp(path);
     }
+    const std::size_t size = bytes.size();
+    const std::uint64_t digest = DigestOf(bytes);
     try {
         entry.Style = DetectLineBreak(bytes, fs_.NativeLineBreak());
-        entry.Content = FileBytesToBoxText(bytes, entry.Style);
+        // The bytes read become the text: a script of megabytes is not held twice.
+        FileBytesToBoxTextInPlace(bytes, entry.Style);
+        entry.Content = std::move(bytes);
     } catch (const std::bad_alloc&) {
-        throw FileError("Cannot open " + path + ": not enough memory for its " +
-                        std::to_string(bytes.size()) + " bytes");
+        throw FileError("Cannot open " + path + ": not enough memory for its " + std::to_string(size) +
+                        " bytes");
     }
     entry.ContentIsRtf = false;
     entry.Disk = stamp;
-    entry.Digest = DigestOf(bytes);
+    entry.Digest = digest;
 }
 
 void FileManagment::AddAndShow(std::unique_ptr<FileEntry> entry, std::string* text) {

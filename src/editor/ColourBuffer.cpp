@@ -23,6 +23,8 @@ void ColourBuffer::Assign(std::int32_t size, Colour colour) {
     palette_.assign(1, colour);
     lastIndex_ = 0;
     buf_.assign(std::size_t(std::max(size, 0)), 0);
+    // The colours of a long script closed or replaced by a short one are not kept.
+    if (buf_.capacity() > 2 * buf_.size() + 4096) buf_.shrink_to_fit();
     gapStart_ = gapEnd_ = buf_.size();
 }
 

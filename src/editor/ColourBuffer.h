@@ -42,6 +42,9 @@ public:
         if (count > 0) f(runStart, pos + count - runStart, At(runStart));
     }
 
+    // The memory the buffer holds, gap included.
+    std::size_t HeldBytes() const { return buf_.capacity() + palette_.capacity() * sizeof(Colour); }
+
     // Number of palette entries in use or reserved; for the tests.
     std::size_t PaletteSize() const { return palette_.size(); }
 

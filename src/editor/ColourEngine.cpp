@@ -247,6 +247,10 @@ struct ColourEngine::Matchers {
                      std::vector<Checkpoint>& points) const;
     template <class Emit> void ForEachRun(std::size_t count, Emit&& emit) const;
     bool Found(const unsigned char* text, std::size_t at, const Name& name);
+    // The lines as the chunk, with the break after them (and a CR before it past the text's end).
+    void TakeLines(std::string lines, bool pastEnd);
+    // The scratch of megabytes a whole script needed goes; that of a keystroke stays.
+    void DropLargeScratch();
 };
 
 void ColourEngine::Matchers::Build(const Vocabulary& v) {
@@ -677,6 +681,32 @@ ColourEngine::Matchers& ColourEngine::MatchersFor(const Vocabulary& vocab) {
     return m;
 }
 
+void ColourEngine::Matchers::TakeLines(std::string lines, bool pastEnd) {
+    const std::size_t breaks = pastEnd ? 3 : 2;
+    if (lines.capacity() >= lines.size() + breaks) {
+        chunk = std::move(lines);
+    } else {
+        // Copied into room for the breaks: growing the lines in place would hold
+        // them and a buffer twice their size at once, megabytes for a whole script.
+        chunk.clear();
+        chunk.reserve(lines.size() + breaks);
+        chunk.append(lines);
+        std::string().swap(lines);
+    }
+    if (pastEnd) chunk += '\r';
+    chunk += "\r\n";
+}
+
+void ColourEngine::Matchers::DropLargeScratch() {
+    if (chunk.capacity() <= kKeptScratch) return;
+    std::string().swap(chunk);
+    std::vector<std::uint8_t>().swap(owner);
+    std::vector<std::uint64_t>().swap(words);
+    std::vector<std::uint64_t>().swap(starts);
+    std::vector<StringRun>().swap(strings);
+    std::vector<CommentRun>().swap(comments);
+}
+
 namespace {
 std::array<Colour, 8> ColoursOf(const Vocabulary& vocab) {
     return {vocab.RGB_NORMAL, vocab.RGB_RESERVED, vocab.RGB_FUNCTIONS, vocab.RGB_OPERATORS,
@@ -734,10 +764,8 @@ void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::stri
     Matchers& m = MatchersFor(vocab);
     // The passes read the lines with the break that follows them, so a string
     // left open or a line comment ends at a CR on every line alike.
-    std::string& chunk = m.chunk;
-    chunk = std::move(lines);
-    if (span.pastEnd) chunk += '\r';
-    chunk += "\r\n";
+    m.TakeLines(std::move(lines), span.pastEnd);
+    const std::string& chunk = m.chunk;
     const std::size_t size = chunk.size();
     m.record = false;
     m.Read(chunk, Carry{}, true);
@@ -745,10 +773,7 @@ void ColourEngine::ColorText(RichTextBox& box, const ColourSpan& span, std::stri
         PaintRuns(box, span.start, ColoursOf(vocab), [&](auto&& emit) { m.ForEachRun(size + 1, emit); });
     lastRead_ = size;
     // Scratch is kept for the next keystroke, but not the megabytes of a whole script.
-    if (chunk.capacity() > kKeptScratch) {
-        std::string().swap(chunk);
-        std::vector<std::uint8_t>().swap(m.owner);
-    }
+    m.DropLargeScratch();
 }
 
 void ColourEngine::ColourLines(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab) {
@@ -760,10 +785,8 @@ void ColourEngine::ColourLines(RichTextBox& box, const ColourSpan& span, const V
                           box.LineIndexOf(span.end) - box.LineIndexOf(span.start) < kRememberedLines;
     if (!remember) return ColorText(box, span, box.TextRange(span.start, span.Length()), vocab);
 
-    std::string& chunk = m.chunk;
-    chunk = box.TextRange(span.start, span.Length());
-    if (span.pastEnd) chunk += '\r';
-    chunk += "\r\n";
+    m.TakeLines(box.TextRange(span.start, span.Length()), span.pastEnd);
+    const std::string& chunk = m.chunk;
     const std::size_t size = chunk.size();
     m.record = true;
     m.Read(chunk, Carry{}, true);
@@ -779,12 +802,7 @@ void ColourEngine::ColourLines(RichTextBox& box, const ColourSpan& span, const V
     memory->colours = ColoursOf(vocab);
     memory->span = span;
     memory_ = std::move(memory);
-    if (chunk.capacity() > kKeptScratch) {
-        std::string().swap(chunk);
-        std::vector<std::uint8_t>().swap(m.owner);
-        std::vector<Matchers::StringRun>().swap(m.strings);
-        std::vector<Matchers::CommentRun>().swap(m.comments);
-    }
+    m.DropLargeScratch();
 }
 
 bool ColourEngine::RecolourEdit(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab,

@@ -32,6 +32,9 @@ public:
     // belongs to the line the break ends.
     std::int32_t LineOf(std::int32_t pos) const;
 
+    // The memory the line starts hold.
+    std::size_t HeldBytes() const { return starts_.capacity() * sizeof(std::int32_t); }
+
 private:
     // Makes the step stand after line `line`: the lines in between take or give back its shift.
     void MoveStep(std::int32_t line);

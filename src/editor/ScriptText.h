@@ -21,6 +21,8 @@ public:
     void Assign(std::string_view bytes, const std::vector<Colour>* colours = nullptr);
 
     std::int32_t Size() const { return bytes_.Size(); }
+    // The memory the bytes, their colours and the line starts hold.
+    std::size_t HeldBytes() const { return bytes_.HeldBytes() + colours_.HeldBytes() + lines_.HeldBytes(); }
     char At(std::int32_t pos) const { return bytes_.At(pos); }
     std::string Range(std::int32_t pos, std::int32_t count) const { return bytes_.Range(pos, count); }
     std::array<std::string_view, 2> Spans(std::int32_t pos, std::int32_t count) const {

@@ -24,6 +24,8 @@ public:
     std::string Range(std::int32_t pos, std::int32_t count) const;
     // The bytes of a range where they lie, with no copy: before the gap and after it (either may be empty).
     std::array<std::string_view, 2> Spans(std::int32_t pos, std::int32_t count) const;
+    // The memory the buffer holds, gap included.
+    std::size_t HeldBytes() const { return buf_.capacity(); }
 
 private:
     std::size_t Physical(std::int32_t pos) const {

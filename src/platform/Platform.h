@@ -64,6 +64,12 @@ LockKeyLamps QueryLockKeyLamps(void* nativeDisplay);
 // keep resident for the rest of the run.
 void ReturnFreeMemory();
 
+// From this call on, blocks of a megabyte and more (a script's bytes, its
+// colours, the copies a load or a colouring makes) are handed back to the
+// system as soon as they are freed, rather than left in the allocator's heap
+// to be split by the small blocks around them. Called once at start-up.
+void ReturnLargeBlocksWhenFreed();
+
 // How many more bytes the program may take: the least of what the system has
 // available and what the process's address-space limit leaves. Nullopt when
 // neither is known.

@@ -53,6 +53,9 @@ TEST(LineBreaks, ConversionsBothWays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.file));
         EXPECT_EQ(qm::FileBytesToBoxText(c.file, c.style), c.box);
+        std::string inPlace = c.file;
+        qm::FileBytesToBoxTextInPlace(inPlace, c.style);
+        EXPECT_EQ(inPlace, c.box);
         EXPECT_EQ(qm::BoxTextToFileBytes(c.box, c.style), c.file);
     }
     // The editor's own text, written to an LF file.

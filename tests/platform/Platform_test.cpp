@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 
 namespace qm::platform {
@@ -40,6 +43,38 @@ TEST(Platform, LampsAreUnknownWithoutADisplay) {
     LockKeyLamps lamps = QueryLockKeyLamps(nullptr);
     EXPECT_EQ(lamps.capsLock, KeyLamp::Unknown);
     EXPECT_EQ(lamps.numLock, KeyLamp::Unknown);
+}
+
+// The resident set in bytes as Linux tells it; 0 elsewhere.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    return statm >> pages >> resident ? resident * 4096 : 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizerAllocator = true;
+#elif defined(__has_feature)
+constexpr bool SanitizerAllocator = __has_feature(address_sanitizer);
+#else
+constexpr bool SanitizerAllocator = false;
+#endif
+
+TEST(Platform, LargeBlocksGoBackToTheSystemWhenFreed) {
+    if (!PosixPaths)
+        GTEST_SKIP() << "Windows' heap hands such blocks back by itself, and Wine's resident set is not its";
+    if (ResidentBytes() == 0) GTEST_SKIP() << "no /proc/self/statm to read the resident set from";
+    if (SanitizerAllocator) GTEST_SKIP() << "AddressSanitizer's allocator holds freed blocks back on purpose";
+    ReturnLargeBlocksWhenFreed();
+    constexpr std::size_t size = std::size_t(8) << 20;
+    // Twice: a first block freed must not teach the allocator to keep the next one.
+    for (int round = 0; round < 2; ++round) {
+        auto block = std::make_unique<char[]>(size);
+        std::memset(block.get(), round + 1, size);
+        const std::size_t held = ResidentBytes();
+        block.reset();
+        EXPECT_GE(held, ResidentBytes() + size * 3 / 4) << "round " << round;
+    }
 }
 
 } // namespace

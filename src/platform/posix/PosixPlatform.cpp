@@ -139,6 +139,19 @@ void ReturnFreeMemory() {
 #endif
 }
 
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    // glibc maps blocks above its threshold on their own, but once such a block
+    // is freed it raises the threshold to that block's size: the next script's
+    // megabytes then come from the heap and stay there. A fixed threshold keeps
+    // them mapped, so that freeing one unmaps it; the heap's top is trimmed at
+    // twice that, as glibc itself would with this threshold.
+    constexpr int kLargeBlock = 1 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * kLargeBlock);
+#endif
+}
+
 std::uint64_t ProcessId() {
     return static_cast<std::uint64_t>(::getpid());
 }

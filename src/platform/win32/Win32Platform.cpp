@@ -47,6 +47,11 @@ void ReturnFreeMemory() {
     HeapCompact(GetProcessHeap(), 0);
 }
 
+void ReturnLargeBlocksWhenFreed() {
+    // The process heap already takes blocks this large from VirtualAlloc one by
+    // one and gives them back with VirtualFree when they are freed.
+}
+
 std::optional<std::uint64_t> AvailableMemory() {
     MEMORYSTATUSEX status;
     status.dwLength = sizeof status;
