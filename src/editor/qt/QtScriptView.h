@@ -127,6 +127,8 @@ public:
     }
     // The caret and the end of the selection it moves (the anchor stays).
     std::int32_t Caret() const { return caret_; }
+    // Where a drag over the text would drop it, -1 while none is over it.
+    std::int32_t DropMark() const { return dropMark_; }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -152,6 +154,7 @@ protected:
     void timerEvent(QTimerEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
@@ -263,6 +266,8 @@ private:
     QBasicTimer autoScroll_;
     QPoint dragAt_;
     bool dragPending_ = false;
+    std::int32_t dropMark_ = -1;
+    void SetDropMark(std::int32_t pos);
     QPoint pressAt_;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;
     const TextMarks* marks_ = nullptr;

@@ -40,6 +40,16 @@ bool IsWordByte(char c) {
            b >= 0xC0;
 }
 
+bool IsBlankByte(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Punctuation and other signs: a run of them (":=", "();", a "////" rule) is one word to the word keys, as
+// the box before the view and Kate take it.
+bool IsSignByte(char c) {
+    return !IsWordByte(c) && !IsBlankByte(c) && c != '\r' && c != '\n';
+}
+
 bool Only(const QKeyEvent* e, Qt::KeyboardModifiers modifiers) {
     return (e->modifiers() & ~Qt::KeypadModifier) == modifiers;
 }
@@ -73,16 +83,25 @@ std::int32_t QtScriptView::PreviousWordStart(std::int32_t pos) const {
     // Back over the blanks before the caret, then over the word before them.
     std::int32_t at = PreviousPosition(pos);
     const std::int32_t lineStart = LineStartOf(at);
-    while (at > lineStart && (text_->At(at) == ' ' || text_->At(at) == '\t'))
+    while (at > lineStart && IsBlankByte(text_->At(at)))
         --at;
-    return IsWordByte(text_->At(at)) ? WordStart(at + 1) : at;
+    if (IsWordByte(text_->At(at))) return WordStart(at + 1);
+    if (IsSignByte(text_->At(at)))
+        while (at > lineStart && IsSignByte(text_->At(at - 1)))
+            --at;
+    return at;
 }
 
 std::int32_t QtScriptView::NextWordStart(std::int32_t pos) const {
-    // Over the word after the caret (or one character), then over the blanks after it.
+    // Over the word or the run of signs after the caret (or one character), then over the blanks after it.
     std::int32_t to = WordEnd(pos);
+    if (to == pos && pos < TextLength() && IsSignByte(text_->At(pos))) {
+        const std::int32_t lineEnd = LineEndOf(pos);
+        while (to < lineEnd && IsSignByte(text_->At(to)))
+            ++to;
+    }
     if (to == pos) to = NextPosition(pos);
-    while (to < TextLength() && (text_->At(to) == ' ' || text_->At(to) == '\t'))
+    while (to < TextLength() && IsBlankByte(text_->At(to)))
         ++to;
     return to;
 }
@@ -451,13 +470,23 @@ void QtScriptView::dragMoveEvent(QDragMoveEvent* e) {
         e->ignore();
         return;
     }
-    // The caret shows where the text would go.
+    // A mark shows where the text would go; the selection stays what a drag from here moves.
     const std::int32_t pos = PositionInView(e->position().toPoint());
-    if (e->source() != this || pos < SelStart() || pos > SelStart() + SelLength()) {
-        SetSelection(pos, pos);
-        EnsureCaretVisible();
-    }
+    const bool ontoItself = e->source() == this && pos >= SelStart() && pos <= SelStart() + SelLength();
+    SetDropMark(ontoItself ? -1 : pos);
     e->acceptProposedAction();
+}
+
+void QtScriptView::dragLeaveEvent(QDragLeaveEvent* e) {
+    SetDropMark(-1);
+    QAbstractScrollArea::dragLeaveEvent(e);
+}
+
+void QtScriptView::SetDropMark(std::int32_t pos) {
+    if (pos == dropMark_) return;
+    for (std::int32_t at : {dropMark_, pos})
+        if (at >= 0) viewport()->update(PositionRect(at).adjusted(-2, 0, 2, 0));
+    dropMark_ = pos;
 }
 
 void QtScriptView::dropEvent(QDropEvent* e) {
@@ -465,6 +494,7 @@ void QtScriptView::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
+    SetDropMark(-1);
     const std::int32_t pos = PositionInView(e->position().toPoint());
     const std::string bytes = TypedBytes(e->mimeData()->text());
     e->acceptProposedAction();

@@ -311,6 +311,10 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
         p.drawLine(QPointF(r.left(), r.bottom() - 1), QPointF(r.right(), r.bottom() - 1));
     }
     if (hasFocus() && caretShown_) p.fillRect(caret, palette().color(QPalette::Text));
+    if (dropMark_ >= 0) {
+        const QRect mark = PositionRect(dropMark_);
+        p.fillRect(QRect(mark.left(), mark.top(), 2, mark.height()), palette().color(QPalette::Text));
+    }
 }
 
 } // namespace qm

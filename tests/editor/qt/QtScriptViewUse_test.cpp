@@ -1,0 +1,83 @@
+// The script view as a scripter uses it: the word keys over a script's signs, dragging text about.
+#include "editor/qt/QtScriptView.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+// A key as a user types it: press and release go to the widget with the focus.
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+class ViewInUse : public testing::Test {
+protected:
+    void SetUp() override {
+        box.resize(400, 300);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.SetFocus();
+    }
+    QPoint PointOf(std::int32_t pos) const { return box.PositionRect(pos).center() + QPoint(1, 0); }
+
+    QtScriptView box;
+};
+
+// Ctrl+Right and Ctrl+Left take a run of signs as one word, as a run of letters: a "////" rule or ":=" is
+// one step, not one per sign; Ctrl+Backspace and Ctrl+Delete take what they go over.
+TEST_F(ViewInUse, WordKeysTakeARunOfSignsAsOneWord) {
+    const std::string script = "x := foo(); ////\r\n  ();";
+    const struct {
+        std::int32_t from, right, left;
+    } cases[] = {{0, 2, 0}, {2, 5, 0}, {5, 8, 2}, {8, 12, 5}, {12, 16, 8}, {16, 20, 12}, {20, 23, 18}};
+    for (const auto& c : cases) {
+        box.SetText(script);
+        box.SetSelStart(c.from);
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(box.SelStart(), c.right) << "Ctrl+Right from " << c.from;
+        box.SetSelStart(c.from);
+        Key(Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(box.SelStart(), c.left) << "Ctrl+Left from " << c.from;
+    }
+    box.SetText("a := b; //// c");
+    box.SetSelStart(12);
+    Key(Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "a := b;  c");
+    box.SetSelStart(2);
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "a b;  c");
+}
+
+// A drag passing over the text marks where it would drop and leaves the selection alone: what is selected
+// is what a drag from here moves, and a drag that goes away again has changed nothing.
+TEST_F(ViewInUse, ADragOverTheTextLeavesTheSelectionAlone) {
+    box.SetText("one two three");
+    box.SetSelStart(4);
+    box.SetSelLength(3);
+    QMimeData data;
+    data.setText(QStringLiteral("two"));
+    const QPoint at = PointOf(10);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(box.SelText(), "two");
+    EXPECT_EQ(box.DropMark(), 10);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(box.viewport(), &leave);
+    EXPECT_EQ(box.SelText(), "two");
+    EXPECT_EQ(box.DropMark(), -1);
+    EXPECT_EQ(box.Text(), "one two three");
+}
+
+} // namespace
+} // namespace qm
