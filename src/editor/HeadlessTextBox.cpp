@@ -59,10 +59,8 @@ void HeadlessTextBox::AttachDocument(const std::shared_ptr<LiveDocument>& docume
         throw std::invalid_argument("The document was not detached from this editor box.");
     if (detached->taken) throw std::invalid_argument("The document has been attached already.");
     detached->taken = true;
-    LineIndex lines = std::move(detached->lines);
     UndoHistory history = std::move(detached->history);
-    ReplaceAll(std::move(detached->text), std::move(detached->colours));
-    lines_ = std::move(lines);
+    ReplaceAll(std::move(detached->text), std::move(detached->colours), &detached->lines);
     history_ = std::move(history);
 }
 
@@ -72,18 +70,24 @@ Colour InsertColour(const std::vector<Colour>& colours, std::int32_t start, std:
     return 0;
 }
 
-void HeadlessTextBox::ReplaceAll(std::string text, std::vector<Colour> colours) {
+void HeadlessTextBox::ReplaceAll(std::string text, std::vector<Colour> colours, LineIndex* lines) {
     lastEdit_ = {0, std::int32_t(text_.size()), std::int32_t(text.size()), true};
     colourRevision_ = NewColourRevision();
     text_ = std::move(text);
     colours_ = std::move(colours);
-    if (std::all_of(colours_.begin(), colours_.end(), [](Colour c) { return c == 0; }))
-        colours_.clear();
-    else
-        colours_.resize(text_.size(), 0);
+    // A document coming back holds its colours as this box kept them, and brings its line starts.
+    if (!lines) {
+        if (std::all_of(colours_.begin(), colours_.end(), [](Colour c) { return c == 0; }))
+            colours_.clear();
+        else
+            colours_.resize(text_.size(), 0);
+    }
     selStart_ = 0;
     selLength_ = 0;
-    lines_.Assign(text_);
+    if (lines)
+        lines_ = std::move(*lines);
+    else
+        lines_.Assign(text_);
     history_.Clear();
     RaiseChange();
 }

@@ -110,7 +110,8 @@ public:
     void ProcessPosted();
 
 private:
-    void ReplaceAll(std::string text, std::vector<Colour> colours);
+    // The line starts of a document coming back, when given, are taken over.
+    void ReplaceAll(std::string text, std::vector<Colour> colours, LineIndex* lines = nullptr);
     // Puts bytes in these colours in place of length characters from start; returns the colours replaced.
     std::vector<Colour> Replace(std::int32_t start, std::int32_t length, std::string_view bytes,
                                 const std::vector<Colour>& colours);
