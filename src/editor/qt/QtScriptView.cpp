@@ -3,6 +3,7 @@
 
 #include "editor/Rtf.h"
 #include "editor/qt/DesignedPalette.h"
+#include "editor/qt/SteadyScrollBar.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>
@@ -60,6 +61,7 @@ QtScriptView::QtScriptView(QWidget* parent) : WidgetBox(parent), text_(std::make
     // The host disables the box while a popup has the keys; the text must not grey out meanwhile.
     setPalette(DesignedPalette(palette(), DesignedPage, DesignedText));
     keyPlatform_ = KeyPlatformOf(QGuiApplication::platformName());
+    setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
     verticalScrollBar()->setSingleStep(1);
     SetTextFont(font());
 }

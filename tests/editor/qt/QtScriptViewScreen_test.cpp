@@ -117,6 +117,42 @@ TEST_F(ViewScreen, TheHorizontalBarReachesTheEndOfTheLongestLineAndNoFurther) {
     }
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A key in the middle of a line of a megabyte changes the bar's reach by a character, which moves its
+// thumb by no pixel: the bar is not painted again for it. Going to the line's end moves the thumb, and
+// the bar shows it.
+TEST_F(ViewScreen, TheHorizontalBarPaintsAgainOnlyWhenItsThumbMoves) {
+    box.SetText(std::string(1 << 20, 'w'));
+    box.SetSelStart(1 << 19);
+    Settle();
+    QScrollBar* bar = box.horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const PaintCounter counter(bar);
+    const int reach = bar->maximum();
+    for (int i = 0; i < 5; ++i) {
+        Type("x");
+        Settle();
+    }
+    EXPECT_GT(bar->maximum(), reach);
+    EXPECT_EQ(counter.paints, 0);
+    Key(Qt::Key_End);
+    Settle();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(counter.paints, 0);
+}
+
 // ---- the gutter's bottom row ----
 
 class Control : public testing::Test {
