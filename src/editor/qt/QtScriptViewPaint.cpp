@@ -310,7 +310,16 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
         p.drawText(QPointF(r.left(), r.top() + ascent_), preedit_);
         p.drawLine(QPointF(r.left(), r.bottom() - 1), QPointF(r.right(), r.bottom() - 1));
     }
-    if (hasFocus() && caretShown_) p.fillRect(caret, palette().color(QPalette::Text));
+    if (hasFocus() && caretShown_) {
+        p.fillRect(caret, palette().color(QPalette::Text));
+        // Typing over: the character under the block stays readable, in the page's colour.
+        const std::int32_t at = std::min(caret_, text_->LineEnd(text_->LineOf(caret_)));
+        const auto byte = static_cast<unsigned char>(at < TextLength() ? text_->At(at) : ' ');
+        if (caret.width() > 1 && byte != '\t' && !Invisible(byte)) {
+            p.setPen(palette().color(QPalette::Base));
+            p.drawText(QPointF(Margin + XOf(at) - scrollX, caret.top() + ascent_), QString(CharOfByte(byte)));
+        }
+    }
     if (dropMark_ >= 0) {
         const QRect mark = PositionRect(dropMark_);
         p.fillRect(QRect(mark.left(), mark.top(), 2, mark.height()), palette().color(QPalette::Text));

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDragMoveEvent>
+#include <QFont>
+#include <QImage>
 #include <QMimeData>
 #include <QTest>
 
@@ -77,6 +79,29 @@ TEST_F(ViewInUse, ADragOverTheTextLeavesTheSelectionAlone) {
     EXPECT_EQ(box.SelText(), "two");
     EXPECT_EQ(box.DropMark(), -1);
     EXPECT_EQ(box.Text(), "one two three");
+}
+
+// Typing over shows the caret as a block over the character it types over, and that character stays
+// readable in it, in the page's colour, as Qt's and Kate's block carets show it.
+TEST_F(ViewInUse, TheBlockCaretOfTypingOverLeavesItsCharacterReadable) {
+    QFont large = box.font();
+    large.setPixelSize(32);
+    box.SetTextFont(large);
+    box.SetText("MMMM");
+    box.SetSelStart(1);
+    Key(Qt::Key_Insert);
+    ASSERT_TRUE(box.OverwriteMode());
+    const QRect caret = box.CaretRect();
+    ASSERT_GT(caret.width(), 1);
+    const QImage shot = box.viewport()->grab().toImage();
+    int page = 0, ink = 0;
+    for (int y = caret.top(); y <= caret.bottom(); ++y)
+        for (int x = caret.left(); x <= caret.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            (c.lightness() > 200 ? page : ink) += 1;
+        }
+    EXPECT_GT(ink, 0) << "no block caret";
+    EXPECT_GT(page, caret.height()) << "the M under the block does not show";
 }
 
 } // namespace
