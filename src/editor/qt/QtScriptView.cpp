@@ -62,6 +62,7 @@ QtScriptView::QtScriptView(QWidget* parent) : WidgetBox(parent), text_(std::make
     setPalette(DesignedPalette(palette(), DesignedPage, DesignedText));
     keyPlatform_ = KeyPlatformOf(QGuiApplication::platformName());
     setHorizontalScrollBar(new SteadyScrollBar(Qt::Horizontal, this));
+    if (systemSelection_.Available()) selectionClipboard_ = &systemSelection_;
     verticalScrollBar()->setSingleStep(1);
     SetTextFont(font());
 }

@@ -6,6 +6,7 @@
 #include "editor/ScriptText.h"
 #include "editor/TextMarks.h"
 #include "editor/qt/KeyCodes.h"
+#include "editor/qt/QtClipboard.h"
 #include "editor/qt/WidgetBox.h"
 
 #include <QAbstractScrollArea>
@@ -109,6 +110,12 @@ public:
     void SetMarks(const TextMarks* marks);
     const TextMarks* Marks() const { return marks_; }
 
+    // The clipboard that text selected with the mouse or the keys is offered
+    // on, and that a middle click pastes from where it clicks: the system's
+    // selection where it keeps one (X11), else none. Null for none; it must
+    // outlive the view or be unset.
+    void SetSelectionClipboard(Clipboard* clipboard) { selectionClipboard_ = clipboard; }
+
     void SetTextFont(const QFont& font);
     bool RedrawOn() const { return redraw_; }
     bool OverwriteMode() const { return overwrite_; }
@@ -200,6 +207,8 @@ private:
     // Input helpers.
     void Copy() const;
     void Paste();
+    // The user's selection, as the selection clipboard's text.
+    void OfferSelection();
     void InsertTyped(const QString& text, EditKind kind = EditKind::Typing);
     std::int32_t WordStart(std::int32_t pos) const;
     std::int32_t PreviousWordStart(std::int32_t pos) const;
@@ -272,6 +281,8 @@ private:
     KeyPlatform keyPlatform_ = KeyPlatform::Other;
     const TextMarks* marks_ = nullptr;
     Connection marksChanged_;
+    QtClipboard systemSelection_{QClipboard::Selection};
+    Clipboard* selectionClipboard_ = nullptr;
 };
 
 } // namespace qm

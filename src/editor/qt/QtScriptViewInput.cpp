@@ -237,6 +237,7 @@ void QtScriptView::keyPressEvent(QKeyEvent* e) {
         return Redo();
     if (e->matches(QKeySequence::SelectAll)) {
         SetSelection(0, TextLength());
+        OfferSelection();
         return;
     }
     if (e->matches(QKeySequence::Copy) || (e->key() == Qt::Key_Insert && Only(e, Qt::ControlModifier)))
@@ -249,7 +250,10 @@ void QtScriptView::keyPressEvent(QKeyEvent* e) {
     }
     if (e->matches(QKeySequence::Paste) || (e->key() == Qt::Key_Insert && Only(e, Qt::ShiftModifier)))
         return Paste();
-    if (HandleMoveKey(e)) return;
+    if (HandleMoveKey(e)) {
+        if (e->modifiers() & Qt::ShiftModifier) OfferSelection();
+        return;
+    }
     // Backspace and Delete act where the caret is shown, at the line's end for one between CR and LF.
     const std::int32_t caret = InsideBreak(caret_) ? caret_ - 1 : caret_;
     switch (e->key()) {
@@ -319,9 +323,25 @@ void QtScriptView::Paste() {
         UserEdit(InsideBreak(caret_) ? caret_ - 1 : caret_, 0, bytes, EditKind::Command);
 }
 
+void QtScriptView::OfferSelection() {
+    if (selectionClipboard_ && SelLength() > 0) selectionClipboard_->SetText(SelText());
+}
+
 // ---- mouse ----
 
 void QtScriptView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::MiddleButton && selectionClipboard_) {
+        // The selection's text goes in where the click is, in place of
+        // nothing, as one step; the caret stands after it.
+        const std::int32_t pos = PositionInView(e->position().toPoint());
+        const std::string bytes = selectionClipboard_->GetText();
+        if (!bytes.empty()) {
+            SetSelection(pos, pos);
+            UserEdit(pos, 0, bytes, EditKind::Command);
+        }
+        e->accept();
+        return;
+    }
     if (e->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(e);
         return;
@@ -341,6 +361,7 @@ void QtScriptView::mousePressEvent(QMouseEvent* e) {
         clickFrom_ = text_->LineStart(line);
         clickTo_ = line + 1 < text_->Lines() ? text_->LineStart(line + 1) : TextLength();
         SetSelection(clickFrom_, clickTo_);
+        OfferSelection();
         selecting_ = true;
         return;
     }
@@ -372,6 +393,7 @@ void QtScriptView::mouseDoubleClickEvent(QMouseEvent* e) {
     clickTo_ = WordEnd(pos);
     if (clickFrom_ == clickTo_) clickTo_ = NextPosition(pos);
     SetSelection(clickFrom_, clickTo_);
+    OfferSelection();
     selecting_ = true;
 }
 
@@ -452,6 +474,7 @@ void QtScriptView::mouseReleaseEvent(QMouseEvent* e) {
         dragPending_ = false;
         MoveCaret(PositionInView(e->position().toPoint()), false);
     }
+    if (selecting_) OfferSelection();
     selecting_ = false;
     autoScroll_.stop();
 }

@@ -24,5 +24,21 @@ TEST(QtClipboard, CarriesTheSystemsLineBreaksAndTakesEitherBreakBack) {
     EXPECT_EQ(clipboard.GetText(), "x\r\ny\r\nz");
 }
 
+// X11 keeps a selection beside the clipboard, with the same line breaks; other systems keep none.
+TEST(QtClipboard, TheSelectionIsThereWhereTheSystemKeepsOne) {
+    QtClipboard selection(QClipboard::Selection);
+    EXPECT_TRUE(QtClipboard().Available());
+    EXPECT_EQ(selection.Available(), QApplication::clipboard()->supportsSelection());
+    if (!selection.Available()) return;
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    selection.SetText("one\r\ntwo\x93");
+    const QString lineBreak =
+        platform::ClipboardLineBreak() == LineBreak::LF ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection),
+              QStringLiteral("one") + lineBreak + QString::fromUtf16(u"two\u201c"));
+    EXPECT_EQ(selection.GetText(), "one\r\ntwo\x93");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept")) << "the clipboard is another";
+}
+
 } // namespace
 } // namespace qm

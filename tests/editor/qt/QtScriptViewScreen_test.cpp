@@ -1,12 +1,15 @@
 // What the script view shows at its edges and on a screen of any scale: the horizontal bar's reach over the
 // longest line, the primary selection of X11, the gutter's numbers level with their lines to the bottom row,
 // and the caret, selection and lines at whole device pixels.
+#include "editor/HeadlessClipboard.h"
 #include "editor/qt/POLSyntaxWidget.h"
 #include "editor/qt/QtScriptView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,6 +69,11 @@ protected:
     }
     // The bar's reach for a widest line this wide: its end, the caret after it and the margins in view.
     int Reach(int widest) { return std::max(0, widest + 2 * QtScriptView::Margin - box.viewport()->width()); }
+
+    QPoint PointOf(std::int32_t pos) {
+        box.SetSelStart(pos);
+        return box.CaretRect().center() + QPoint(1, 0);
+    }
 
     QtScriptView box;
 };
@@ -151,6 +159,85 @@ TEST_F(ViewScreen, TheHorizontalBarPaintsAgainOnlyWhenItsThumbMoves) {
     Settle();
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_GT(counter.paints, 0);
+}
+
+// ---- the primary selection ----
+
+// Where the system keeps a selection beside the clipboard (X11), what the user selects with the keys or the
+// mouse is offered on it, and a middle click pastes it where it clicks, as one undo step. What code selects
+// is not offered.
+TEST_F(ViewScreen, SelectingOffersTheSelectionAndAMiddleClickPastesItWhereItClicks) {
+    HeadlessClipboard selection;
+    box.SetSelectionClipboard(&selection);
+    box.SetText("alpha beta\r\ngamma");
+    Settle();
+    QWidget* area = box.viewport();
+    box.SetSelStart(0);
+    for (int i = 0; i < 5; ++i)
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(selection.GetText(), "alpha");
+    const QPoint beta = PointOf(8);
+    QTest::mouseDClick(area, Qt::LeftButton, {}, beta);
+    EXPECT_EQ(selection.GetText(), "beta");
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    const QPoint from = PointOf(7), to = PointOf(14);
+    QTest::mousePress(area, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), area->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, to);
+    EXPECT_EQ(selection.GetText(), "eta\r\nga");
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selection.GetText(), box.Text());
+    box.SetSelStart(12);
+    box.SetSelLength(3);
+    EXPECT_EQ(selection.GetText(), box.Text()) << "selected by code";
+
+    selection.SetText("one\r\ntwo ");
+    const QPoint gamma = PointOf(12);
+    box.SetSelStart(2);
+    box.SetSelLength(3);
+    Settle();
+    const QRect selected = box.PositionRect(2).united(box.PositionRect(5));
+    box.TakePainted();
+    QTest::mouseClick(area, Qt::MiddleButton, {}, gamma);
+    Settle();
+    const QRegion painted = box.TakePainted();
+    EXPECT_EQ(box.Text(), "alpha beta\r\none\r\ntwo gamma");
+    EXPECT_EQ(box.SelStart(), 21);
+    EXPECT_EQ(box.SelLength(), 0);
+    EXPECT_TRUE(painted.contains(selected.center())) << "the selection before the click still shows";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), "alpha beta\r\ngamma");
+
+    box.SetSelectionClipboard(nullptr);
+    QTest::mouseClick(area, Qt::MiddleButton, {}, gamma);
+    EXPECT_EQ(box.Text(), "alpha beta\r\ngamma") << "no selection clipboard";
+}
+
+// The view takes the system's selection where there is one, with its line breaks read as a paste reads
+// them; on a system without one (Windows, Qt's offscreen platform) a middle click does nothing.
+TEST(QtScriptViewSelection, TheSystemsSelectionIsPastedWhereThereIsOne) {
+    QtScriptView box;
+    box.resize(300, 200);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.SetText("ab");
+    Settle();
+    QClipboard* system = QApplication::clipboard();
+    system->setText(QStringLiteral("x\ny"), QClipboard::Selection);
+    box.SetSelStart(1);
+    const QPoint at = box.CaretRect().center() + QPoint(1, 0);
+    box.SetSelStart(0);
+    QTest::mouseClick(box.viewport(), Qt::MiddleButton, {}, at);
+    if (!system->supportsSelection()) {
+        EXPECT_EQ(box.Text(), "ab");
+        return;
+    }
+    EXPECT_EQ(box.Text(), "ax\r\nyb");
+    box.SetSelStart(0);
+    Key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(system->text(QClipboard::Selection), QStringLiteral("ax\nyb"));
 }
 
 // ---- the gutter's bottom row ----
