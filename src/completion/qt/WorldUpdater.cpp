@@ -13,7 +13,14 @@ WorldUpdater::WorldUpdater(POLSyntax& editor, Workspace& workspace, QObject* par
     connect(&delay_, &QTimer::timeout, this, &WorldUpdater::Start);
     connect(&watcher_, &QFutureWatcher<std::shared_ptr<const ScriptWorld>>::finished, this,
             &WorldUpdater::Finished);
-    edited_ = editor_.Edited.Connect([this] { Invalidate(); });
+    edited_ = editor_.Edited.Connect([this] {
+        // The whole text came in at once (a script opened or shown again, all of
+        // it replaced): the last reading is of a text that is gone. Its names
+        // must not be offered meanwhile, and a long script's world costs megabytes.
+        const TextEdit edit = editor_.RTB().LastEdit();
+        if (edit.known && edit.start == 0 && edit.added == editor_.RTB().TextLength()) latest_.reset();
+        Invalidate();
+    });
     // Found on whichever thread asked the workspace: back to this one.
     treeChanged_ = workspace_.OnChanged.Connect([this] {
         QMetaObject::invokeMethod(
@@ -43,9 +50,14 @@ void WorldUpdater::Start() {
 }
 
 void WorldUpdater::Finished() {
+    // The empty future set below says it is finished as well.
+    if (!running_) return;
     running_ = false;
+    std::shared_ptr<const ScriptWorld> read = watcher_.result();
+    // The future would hold the world for as long as it is the last one run.
+    watcher_.setFuture(QFuture<std::shared_ptr<const ScriptWorld>>());
     if (runningGeneration_ > readGeneration_) {
-        latest_ = watcher_.result();
+        latest_ = std::move(read);
         readGeneration_ = runningGeneration_;
     }
     if (Stale() && !delay_.isActive()) Start();

@@ -32,7 +32,8 @@ public:
     // The path of the script shown (empty for one never saved).
     std::function<std::string()> ScriptPath;
 
-    // As last read; null before the first reading.
+    // As last read; null before the first reading, and from the moment a whole
+    // text came in (another script shown) until that text is read.
     std::shared_ptr<const ScriptWorld> Latest() const { return latest_; }
     // As the text is now: read at once when the last reading is older and the script small.
     std::shared_ptr<const ScriptWorld> Fresh();

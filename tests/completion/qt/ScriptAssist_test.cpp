@@ -160,6 +160,27 @@ TEST_F(ScriptNames, TheWorldIsReadAgainAMomentAfterAnEditNotOnTheKey) {
     EXPECT_NE(Session().Updater().Latest()->Find("fresh", caret).declaration, nullptr);
 }
 
+TEST_F(ScriptNames, AScriptOpenedIsNeverOfferedTheNamesOfTheOneShownBefore) {
+    // Larger than a script read at once: its own names wait for the worker.
+    const std::string other =
+        "program other(who)\r\n  var mine;\r\n  \r\n" + CommentLines(70000) + "endprogram\r\n";
+    test::WriteBytes(dir / "pol/scripts/other.src", other);
+    const std::weak_ptr<const ScriptWorld> before = Session().Updater().Latest();
+    ASSERT_FALSE(before.expired());
+    form.Documents().OpenPath(dir / "pol/scripts/other.src", "");
+    // The last script's world goes as the other comes in, not once the other's is read.
+    EXPECT_TRUE(before.expired());
+    Box().setFocus();
+    CaretAfter("  var mine;\r\n  ");
+    Type("GF");
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(Rows().contains("GFTextLine")) << "start.src's include is not other.src's";
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !Session().Updater().Stale() && Session().Updater().Latest(); }, 5000));
+    EXPECT_EQ(Session().Updater().Latest()->Path(), dir / "pol/scripts/other.src");
+}
+
 TEST_F(ScriptNames, CtrlSpaceReplacesTheAutomaticList) {
     CaretAfter("  var gump := GFCreateGump();\r\n  ");
     Type("Get");
