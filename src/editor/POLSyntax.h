@@ -133,6 +133,8 @@ public:
     std::string WordAtCaret() const;
     void SetPosition(std::int32_t cursor);
     std::string Text() const;
+    // The text for a reader on another thread, shared where the box can.
+    SharedText ShareText() { return rtb_.ShareText(); }
     void SetText(std::string_view text);
     std::string SelText() const;
     void SetSelText(std::string_view text);

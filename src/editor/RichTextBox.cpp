@@ -5,6 +5,11 @@
 
 namespace qm {
 
+SharedText RichTextBox::ShareText() {
+    auto text = std::make_shared<const std::string>(Text());
+    return {text, *text};
+}
+
 std::uint64_t RichTextBox::NewColourRevision() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;

@@ -4,6 +4,7 @@
 #include "base/Colour.h"
 #include "base/Event.h"
 #include "base/LiveDocument.h"
+#include "editor/SharedText.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,9 @@ public:
     virtual ~RichTextBox() = default;
 
     virtual std::string Text() const = 0;
+    // The text as it is now, for a reader on another thread; by default a copy
+    // of Text(), while a box that can share its bytes does.
+    virtual SharedText ShareText();
     virtual void SetText(std::string_view text) = 0;
     virtual std::string TextRTF() const = 0;
     // Not starting with "{\rtf": loads as plain text in the default colour.

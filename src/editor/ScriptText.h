@@ -25,6 +25,8 @@ public:
     std::size_t HeldBytes() const { return bytes_.HeldBytes() + colours_.HeldBytes() + lines_.HeldBytes(); }
     char At(std::int32_t pos) const { return bytes_.At(pos); }
     std::string Range(std::int32_t pos, std::int32_t count) const { return bytes_.Range(pos, count); }
+    // The whole text for a reader on another thread, shared rather than copied.
+    SharedText Share() { return bytes_.Share(); }
     std::array<std::string_view, 2> Spans(std::int32_t pos, std::int32_t count) const {
         return bytes_.Spans(pos, count);
     }

@@ -30,9 +30,14 @@ std::shared_ptr<const FileDeclarations> DeclarationCache::Get(const std::string&
 
 std::shared_ptr<const ScriptWorld> ScriptWorld::Build(const std::string& path, std::string_view text,
                                                       Workspace& workspace, DeclarationCache& cache) {
+    return Build(path, ReadDeclarations(text), workspace, cache);
+}
+
+std::shared_ptr<const ScriptWorld> ScriptWorld::Build(const std::string& path, FileDeclarations script,
+                                                      Workspace& workspace, DeclarationCache& cache) {
     auto world = std::make_shared<ScriptWorld>();
     world->path_ = path;
-    world->script_ = ReadDeclarations(text);
+    world->script_ = std::move(script);
 
     // Breadth first, in the order the lines stand; the modules after the includes, as their
     // functions are found last.

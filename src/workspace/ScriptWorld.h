@@ -47,6 +47,10 @@ public:
     // followed transitively through `workspace` and read through `cache`.
     static std::shared_ptr<const ScriptWorld> Build(const std::string& path, std::string_view text,
                                                     Workspace& workspace, DeclarationCache& cache);
+    // The same from the script's declarations, read from its text already: a caller that
+    // shares the text lets go of it before the includes are followed.
+    static std::shared_ptr<const ScriptWorld> Build(const std::string& path, FileDeclarations script,
+                                                    Workspace& workspace, DeclarationCache& cache);
 
     const std::string& Path() const { return path_; }
     // The script's own declarations, read from the text given.

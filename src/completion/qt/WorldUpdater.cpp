@@ -43,9 +43,13 @@ void WorldUpdater::Start() {
     running_ = true;
     runningGeneration_ = generation_;
     std::string path = ScriptPath ? ScriptPath() : std::string();
-    std::string text = editor_.Text();
-    watcher_.setFuture(QtConcurrent::run([this, path = std::move(path), text = std::move(text)] {
-        return ScriptWorld::Build(path, text, workspace_, cache_);
+    // The script's bytes as they are now, shared: the box copies them for itself should it change
+    // while they are read, which ends before the includes are followed.
+    SharedText text = editor_.ShareText();
+    watcher_.setFuture(QtConcurrent::run([this, path = std::move(path), text = std::move(text)]() mutable {
+        FileDeclarations script = ReadDeclarations(text.bytes);
+        text = {};
+        return ScriptWorld::Build(path, std::move(script), workspace_, cache_);
     }));
 }
 

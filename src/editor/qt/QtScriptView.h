@@ -50,6 +50,7 @@ public:
     ~QtScriptView() override;
 
     std::string Text() const override { return text_->Range(0, text_->Size()); }
+    SharedText ShareText() override { return text_->Share(); }
     void SetText(std::string_view text) override;
     std::string TextRTF() const override;
     void SetTextRTF(std::string_view rtf) override;
