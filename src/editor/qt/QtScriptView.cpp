@@ -18,8 +18,14 @@
 namespace qm {
 
 namespace {
-// Texts above this size are worth handing the memory of their loading back.
+// Texts above this size are worth handing the memory of their loading, or of
+// their closing, back.
 constexpr std::size_t kLargeText = 1 << 20;
+
+// Once what is queued now (the paint, the listeners' own releases) is done.
+void ReturnFreeMemorySoon(QObject* context) {
+    QTimer::singleShot(0, context, [] { platform::ReturnFreeMemory(); });
+}
 } // namespace
 
 // A document while another is shown: its text, colours and history, kept as they were.
@@ -89,12 +95,14 @@ void QtScriptView::ShowNewText() {
 }
 
 void QtScriptView::ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours) {
+    // A long script loaded, or one closed (an empty text in its place).
+    const bool large = bytes.size() > kLargeText || std::size_t(text_->Size()) > kLargeText;
     edit_ = {0, text_->Size(), std::int32_t(bytes.size()), true};
     colourRevision_ = NewColourRevision();
     text_->Assign(bytes, colours);
     widths_.Measure(*text_, layout_);
     ShowNewText();
-    if (bytes.size() > kLargeText) QTimer::singleShot(0, this, [] { platform::ReturnFreeMemory(); });
+    if (large) ReturnFreeMemorySoon(this);
 }
 
 void QtScriptView::SetText(std::string_view text) {
@@ -306,10 +314,13 @@ void QtScriptView::AttachDocument(const std::shared_ptr<LiveDocument>& document)
     if (!incoming) throw std::invalid_argument("The document has been attached already.");
     edit_ = {0, text_->Size(), incoming->Size(), true};
     colourRevision_ = NewColourRevision();
+    // A long script closed goes with the one shown in its place.
+    const bool closedLarge = std::size_t(text_->Size()) > kLargeText;
     text_ = std::move(incoming);
     widths_ = std::move(detached->Widths());
     if (detached->Layout() != layoutVersion_) widths_.Measure(*text_, layout_);
     ShowNewText();
+    if (closedLarge) ReturnFreeMemorySoon(this);
 }
 
 // ---- window ----
