@@ -278,6 +278,11 @@ private:
     bool dragPending_ = false;
     std::int32_t dropMark_ = -1;
     void SetDropMark(std::int32_t pos);
+    // A drag over the text: where it is held, and whether it is this view's own (text dropped into its own
+    // selection stays where it is).
+    bool dragOver_ = false;
+    bool dragFromHere_ = false;
+    void MarkDrop();
     QPoint pressAt_;
     KeyPlatform keyPlatform_ = KeyPlatform::Other;
     const TextMarks* marks_ = nullptr;

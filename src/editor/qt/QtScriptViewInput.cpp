@@ -422,6 +422,10 @@ void QtScriptView::mouseMoveEvent(QMouseEvent* e) {
         if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) == Qt::MoveAction &&
             drag->target() != viewport() && TextRange(from, length) == moved)
             UserEdit(from, length, "", EditKind::Command); // moved to another program
+        // However the drag ended, nothing of it stays over the text.
+        dragOver_ = false;
+        autoScroll_.stop();
+        SetDropMark(-1);
         return;
     }
     if (!selecting_) return;
@@ -436,6 +440,18 @@ void QtScriptView::mouseMoveEvent(QMouseEvent* e) {
 
 void QtScriptView::AutoScroll() {
     QScrollBar* v = verticalScrollBar();
+    if (dragOver_) {
+        // A drag held within a few pixels of the top or the bottom scrolls the text under it.
+        const int edge = std::min(viewport()->height() / 3, 20);
+        if (dragAt_.y() < edge)
+            v->setValue(v->value() - 1);
+        else if (dragAt_.y() >= viewport()->height() - edge)
+            v->setValue(v->value() + 1);
+        else
+            autoScroll_.stop();
+        MarkDrop();
+        return;
+    }
     if (dragAt_.y() < 0)
         v->setValue(v->value() - 1);
     else if (dragAt_.y() >= viewport()->height())
@@ -494,13 +510,23 @@ void QtScriptView::dragMoveEvent(QDragMoveEvent* e) {
         return;
     }
     // A mark shows where the text would go; the selection stays what a drag from here moves.
-    const std::int32_t pos = PositionInView(e->position().toPoint());
-    const bool ontoItself = e->source() == this && pos >= SelStart() && pos <= SelStart() + SelLength();
-    SetDropMark(ontoItself ? -1 : pos);
+    dragOver_ = true;
+    dragFromHere_ = e->source() == this;
+    dragAt_ = e->position().toPoint();
+    MarkDrop();
+    if (!autoScroll_.isActive()) autoScroll_.start(50, this);
     e->acceptProposedAction();
 }
 
+void QtScriptView::MarkDrop() {
+    const std::int32_t pos = PositionInView(dragAt_);
+    const bool ontoItself = dragFromHere_ && pos >= SelStart() && pos <= SelStart() + SelLength();
+    SetDropMark(ontoItself ? -1 : pos);
+}
+
 void QtScriptView::dragLeaveEvent(QDragLeaveEvent* e) {
+    dragOver_ = false;
+    autoScroll_.stop();
     SetDropMark(-1);
     QAbstractScrollArea::dragLeaveEvent(e);
 }
@@ -517,6 +543,8 @@ void QtScriptView::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
+    dragOver_ = false;
+    autoScroll_.stop();
     SetDropMark(-1);
     const std::int32_t pos = PositionInView(e->position().toPoint());
     const std::string bytes = TypedBytes(e->mimeData()->text());
@@ -526,13 +554,19 @@ void QtScriptView::dropEvent(QDropEvent* e) {
         const std::int32_t from = SelStart();
         const std::int32_t length = SelLength();
         if (pos >= from && pos <= from + length) return;
+        // The text stays where it was on the screen: taking the text out must not scroll to where it was.
+        const int top = verticalScrollBar()->value();
+        const int left = horizontalScrollBar()->value();
         History().BeginStep();
         const std::string taken = SelText();
         UserEdit(from, length, "", EditKind::Command);
         const std::int32_t at = pos > from ? pos - length : pos;
         UserEdit(at, 0, taken, EditKind::Command);
         History().EndStep();
+        verticalScrollBar()->setValue(top);
+        horizontalScrollBar()->setValue(left);
         SetSelection(at, at + std::int32_t(taken.size()));
+        EnsureCaretVisible();
         // The drag must not take it out again.
         e->setDropAction(Qt::CopyAction);
         return;

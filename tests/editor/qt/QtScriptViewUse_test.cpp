@@ -1,11 +1,14 @@
 // The script view as a scripter uses it: the word keys over a script's signs, dragging text about.
 #include "editor/qt/QtScriptView.h"
 
+#include "../../qt/WidgetTestSupport.h"
+
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QFont>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,6 +82,31 @@ TEST_F(ViewInUse, ADragOverTheTextLeavesTheSelectionAlone) {
     EXPECT_EQ(box.SelText(), "two");
     EXPECT_EQ(box.DropMark(), -1);
     EXPECT_EQ(box.Text(), "one two three");
+}
+
+// A drag held near the bottom of the text scrolls it on, so that text can be dropped further down than the
+// screen shows, as Qt's text boxes and Kate do; leaving stops it.
+TEST_F(ViewInUse, ADragHeldNearTheBottomScrollsTheTextOn) {
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    box.SetText(lines);
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    const QPoint nearBottom(40, box.viewport()->height() - 4);
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &enter);
+    QDragMoveEvent move(nearBottom, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box.viewport(), &move);
+    QScrollBar* bar = box.verticalScrollBar();
+    EXPECT_TRUE(test::WaitFor([&] { return bar->value() >= 3; })) << "the text did not scroll";
+    EXPECT_EQ(box.LineIndexOf(box.DropMark()), box.LineIndexOf(box.PositionInView(nearBottom)));
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(box.viewport(), &leave);
+    const int stopped = bar->value();
+    QTest::qWait(200);
+    EXPECT_EQ(bar->value(), stopped);
+    EXPECT_EQ(box.DropMark(), -1);
 }
 
 // Typing over shows the caret as a block over the character it types over, and that character stays
