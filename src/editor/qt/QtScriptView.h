@@ -128,8 +128,9 @@ public:
     // The caret's rectangle in the text area's pixels, and that of a caret at pos.
     QRect CaretRect() const { return PositionRect(caret_); }
     QRect PositionRect(std::int32_t pos) const;
-    // The position nearest a point of the text area.
-    std::int32_t PositionInView(QPoint viewportPoint) const;
+    // The position nearest a point of the text area (in its logical pixels, which at a scale of 1.5 or 2
+    // fall between whole numbers).
+    std::int32_t PositionInView(QPointF viewportPoint) const;
     std::int32_t PositionAt(PixelPoint point) const override {
         return PositionInView(QPoint(point.x, point.y) - viewport()->pos());
     }
@@ -190,6 +191,8 @@ private:
     void RestartBlink();
     void SelectionMoved();
     void UpdateCaret();
+    // The caret as painted: on whole device pixels, at those nearest its place, at least one wide.
+    QRectF CaretArea() const;
 
     // The metrics of the font set now.
     void FontChanged();
@@ -219,7 +222,7 @@ private:
     std::int32_t PreviousPosition(std::int32_t pos) const;
     bool HandleMoveKey(QKeyEvent* e);
     // The selection of a press held since, extended to a point of the text area.
-    void ExtendSelectionTo(QPoint at);
+    void ExtendSelectionTo(QPointF at);
     void AutoScroll();
 
     std::unique_ptr<ScriptText> text_;
@@ -274,7 +277,7 @@ private:
     std::int32_t clickFrom_ = 0, clickTo_ = 0;
     bool selecting_ = false;
     QBasicTimer autoScroll_;
-    QPoint dragAt_;
+    QPointF dragAt_;
     bool dragPending_ = false;
     std::int32_t dropMark_ = -1;
     void SetDropMark(std::int32_t pos);

@@ -333,7 +333,7 @@ void QtScriptView::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::MiddleButton && selectionClipboard_) {
         // The selection's text goes in where the click is, in place of
         // nothing, as one step; the caret stands after it.
-        const std::int32_t pos = PositionInView(e->position().toPoint());
+        const std::int32_t pos = PositionInView(e->position());
         const std::string bytes = selectionClipboard_->GetText();
         if (!bytes.empty()) {
             SetSelection(pos, pos);
@@ -347,7 +347,7 @@ void QtScriptView::mousePressEvent(QMouseEvent* e) {
         return;
     }
     const QPoint at = e->position().toPoint();
-    const std::int32_t pos = PositionInView(at);
+    const std::int32_t pos = PositionInView(e->position());
     // A press soon after a double-click, where it was, is the third click.
     const bool third = clicks_ == 2 && lastClick_.isValid() &&
                        lastClick_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
@@ -384,7 +384,7 @@ void QtScriptView::mousePressEvent(QMouseEvent* e) {
 
 void QtScriptView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    const std::int32_t pos = PositionInView(e->position().toPoint());
+    const std::int32_t pos = PositionInView(e->position());
     clicks_ = 2;
     lastClick_.restart();
     lastClickAt_ = e->position().toPoint();
@@ -430,12 +430,12 @@ void QtScriptView::mouseMoveEvent(QMouseEvent* e) {
     }
     if (!selecting_) return;
     // Held outside the text area, the selection goes on while the text scrolls.
-    dragAt_ = at;
+    dragAt_ = e->position();
     if (viewport()->rect().contains(at))
         autoScroll_.stop();
     else if (!autoScroll_.isActive())
         autoScroll_.start(50, this);
-    ExtendSelectionTo(at);
+    ExtendSelectionTo(dragAt_);
 }
 
 void QtScriptView::AutoScroll() {
@@ -459,7 +459,7 @@ void QtScriptView::AutoScroll() {
     ExtendSelectionTo(dragAt_);
 }
 
-void QtScriptView::ExtendSelectionTo(QPoint at) {
+void QtScriptView::ExtendSelectionTo(QPointF at) {
     const std::int32_t pos = PositionInView(at);
     if (clicks_ == 1) {
         MoveCaret(pos, true);
@@ -488,7 +488,7 @@ void QtScriptView::mouseReleaseEvent(QMouseEvent* e) {
     if (dragPending_) {
         // A click in the selection that dragged nothing puts the caret there.
         dragPending_ = false;
-        MoveCaret(PositionInView(e->position().toPoint()), false);
+        MoveCaret(PositionInView(e->position()), false);
     }
     if (selecting_) OfferSelection();
     selecting_ = false;
@@ -512,7 +512,7 @@ void QtScriptView::dragMoveEvent(QDragMoveEvent* e) {
     // A mark shows where the text would go; the selection stays what a drag from here moves.
     dragOver_ = true;
     dragFromHere_ = e->source() == this;
-    dragAt_ = e->position().toPoint();
+    dragAt_ = e->position();
     MarkDrop();
     if (!autoScroll_.isActive()) autoScroll_.start(50, this);
     e->acceptProposedAction();
@@ -546,7 +546,7 @@ void QtScriptView::dropEvent(QDropEvent* e) {
     dragOver_ = false;
     autoScroll_.stop();
     SetDropMark(-1);
-    const std::int32_t pos = PositionInView(e->position().toPoint());
+    const std::int32_t pos = PositionInView(e->position());
     const std::string bytes = TypedBytes(e->mimeData()->text());
     e->acceptProposedAction();
     if (e->source() == this && e->dropAction() == Qt::MoveAction) {

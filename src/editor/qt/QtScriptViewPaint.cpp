@@ -104,9 +104,9 @@ int QtScriptView::VisibleLines() const {
     return std::max(1, viewport()->height() / lineHeight_);
 }
 
-std::int32_t QtScriptView::PositionInView(QPoint point) const {
+std::int32_t QtScriptView::PositionInView(QPointF point) const {
     const int line =
-        std::clamp(FirstLine() + point.y() / lineHeight_ - (point.y() < 0 ? 1 : 0), 0, text_->Lines() - 1);
+        std::clamp(FirstLine() + int(std::floor(point.y() / lineHeight_)), 0, text_->Lines() - 1);
     return PositionAtX(line, point.x() - Margin + horizontalScrollBar()->value());
 }
 
@@ -119,6 +119,21 @@ QRect QtScriptView::PositionRect(std::int32_t pos) const {
     if (overwrite_ && at < text_->LineEnd(line))
         width = std::max(1, int(std::lround(Advance(static_cast<unsigned char>(text_->At(at)), XOf(at)))));
     return QRect(int(std::floor(x)), (line - FirstLine()) * lineHeight_, width, lineHeight_);
+}
+
+QRectF QtScriptView::CaretArea() const {
+    const std::int32_t line = text_->LineOf(caret_);
+    const std::int32_t at = std::min(caret_, text_->LineEnd(line));
+    const double x = Margin + XOf(at) - horizontalScrollBar()->value();
+    // One logical pixel wide, or the character typed over; a whole number
+    // of device pixels either way, so that it looks alike in every column.
+    double width = 1;
+    if (overwrite_ && at < text_->LineEnd(line))
+        width = Advance(static_cast<unsigned char>(text_->At(at)), x);
+    const double ratio = viewport()->devicePixelRatioF();
+    const double left = std::round(x * ratio) / ratio;
+    const double pixels = std::max(1.0, std::round(width * ratio));
+    return QRectF(left, (line - FirstLine()) * lineHeight_, pixels / ratio, lineHeight_);
 }
 
 PixelPoint QtScriptView::CaretPos() const {
@@ -311,11 +326,12 @@ void QtScriptView::paintEvent(QPaintEvent* e) {
         p.drawLine(QPointF(r.left(), r.bottom() - 1), QPointF(r.right(), r.bottom() - 1));
     }
     if (hasFocus() && caretShown_) {
-        p.fillRect(caret, palette().color(QPalette::Text));
+        p.fillRect(CaretArea(), palette().color(QPalette::Text));
         // Typing over: the character under the block stays readable, in the page's colour.
-        const std::int32_t at = std::min(caret_, text_->LineEnd(text_->LineOf(caret_)));
+        const std::int32_t lineEnd = text_->LineEnd(text_->LineOf(caret_));
+        const std::int32_t at = std::min(caret_, lineEnd);
         const auto byte = static_cast<unsigned char>(at < TextLength() ? text_->At(at) : ' ');
-        if (caret.width() > 1 && byte != '\t' && !Invisible(byte)) {
+        if (overwrite_ && at < lineEnd && byte != '\t' && !Invisible(byte)) {
             p.setPen(palette().color(QPalette::Base));
             p.drawText(QPointF(Margin + XOf(at) - scrollX, caret.top() + ascent_), QString(CharOfByte(byte)));
         }

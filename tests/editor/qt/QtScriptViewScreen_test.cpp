@@ -255,13 +255,13 @@ protected:
     // The rows of the control's pixels, top to bottom, holding the dark ink of text in the gutter's column.
     std::vector<int> InkRowsOfTheNumbers() {
         const QImage shot = w.grab().toImage();
-        const int ratio = int(std::lround(shot.devicePixelRatio()));
+        const double ratio = shot.devicePixelRatio();
         std::vector<int> rows;
         for (int y = 0; y < shot.height(); ++y) {
             bool ink = false;
-            for (int x = 0; x < (w.RTB().x() - 1) * ratio && !ink; ++x)
+            for (int x = 0; x < int((w.RTB().x() - 1) * ratio) && !ink; ++x)
                 ink = shot.pixelColor(x, y).lightness() < 100;
-            if (ink) rows.push_back(y / ratio);
+            if (ink) rows.push_back(int(std::floor(y / ratio)));
         }
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         return rows;
@@ -308,8 +308,9 @@ TEST_F(Control, TheBottomRowShowsItsNumberAsFarAsItsTextShows) {
         const int bottom = TextBottom();
         ASSERT_EQ(bottom, RowTop(n) + cut);
         const int want = std::min(RowTop(n) + last, bottom - 1);
+        // To the logical pixel: at a fractional scale a device pixel may fall either side.
         if (RowTop(n) + first <= want)
-            EXPECT_EQ(ink.back(), want) << "the last row's number ends where its text is cut";
+            EXPECT_NEAR(ink.back(), want, 1) << "the last row's number ends where its text is cut";
         else
             EXPECT_LT(ink.back(), RowTop(n));
     }
@@ -319,6 +320,108 @@ TEST_F(Control, TheBottomRowShowsItsNumberAsFarAsItsTextShows) {
     Settle();
     ASSERT_GT(w.RTB().horizontalScrollBar()->maximum(), 0);
     EXPECT_LT(InkRowsOfTheNumbers().back(), TextBottom());
+}
+
+// A number stands level with its line to the device pixel, at any scale and scrolled anywhere: lines that
+// are their own numbers show the same rows of ink in the gutter and in the text.
+TEST_F(Control, TheNumbersStandLevelWithTheirLinesToTheDevicePixel) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += (i > 1 ? "\r\n" : "") + std::to_string(i);
+    w.syntax().SetText(text);
+    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 201; }));
+    w.RTB().clearFocus(); // no caret among the numbers
+    for (const int top : {0, 37, 150}) {
+        w.RTB().verticalScrollBar()->setValue(top);
+        Settle();
+        const QImage shot = w.grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        const int textLeft = int(std::ceil(w.RTB().viewport()->mapTo(&w, QPoint(0, 0)).x() * ratio));
+        const int bottom = int(TextBottom() * ratio);
+        const auto inkRows = [&](int from, int to) {
+            std::vector<int> rows;
+            for (int y = 0; y < bottom; ++y) {
+                bool ink = false;
+                for (int x = from; x < to && !ink; ++x)
+                    ink = shot.pixelColor(x, y).lightness() < 100;
+                if (ink) rows.push_back(y);
+            }
+            return rows;
+        };
+        const std::vector<int> numbers = inkRows(0, int((w.RTB().x() - 1) * ratio));
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_EQ(numbers, inkRows(textLeft, shot.width() / 2)) << "scrolled to " << top;
+    }
+}
+
+// ---- device pixels ----
+// These hold at any scale; ctest runs them again at QT_SCALE_FACTOR 2 and 1.5.
+
+class ScaledView : public ViewScreen {
+protected:
+    double Ratio() { return box.viewport()->devicePixelRatioF(); }
+    // The columns of device pixels painted in the text's colour, in the caret's rows.
+    std::vector<int> CaretColumns() {
+        const QImage shot = box.viewport()->grab().toImage();
+        const QRect caret = box.CaretRect();
+        const int row = int(std::lround((caret.top() + caret.height() / 2.0) * Ratio()));
+        std::vector<int> columns;
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, row).lightness() < 60) columns.push_back(x);
+        return columns;
+    }
+};
+
+// The caret stands on the device pixel nearest its place between two characters, and is as many whole
+// device pixels wide wherever it stands: at a fractional scale it does not turn one pixel wide in one
+// column and two in the next, and at scale 2 it is not a pixel short of its place.
+TEST_F(ScaledView, TheCaretStandsOnTheDevicePixelNearestItsPlaceAndIsAlwaysAsWide) {
+    box.SetTextFont(POLSyntaxWidget::ScriptFont());
+    box.SetText(std::string(40, ' ') + "\r\n");
+    Settle();
+    QFont font = box.font();
+    font.setKerning(false);
+    const double space = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+    const int width = std::max(1, int(std::lround(Ratio())));
+    for (int column = 0; column <= 40; column += 3) {
+        box.SetSelStart(column);
+        const std::vector<int> ink = CaretColumns();
+        ASSERT_FALSE(ink.empty()) << "column " << column;
+        EXPECT_EQ(int(ink.size()), width) << "column " << column;
+        EXPECT_EQ(ink.front(), std::lround((QtScriptView::Margin + column * space) * Ratio()))
+            << "column " << column;
+    }
+}
+
+// A click lands between the two characters nearest it, judged to the device pixel, not to the logical
+// pixel its place rounds to.
+TEST_F(ScaledView, AClickLandsAtTheNearestPlaceToTheDevicePixel) {
+    box.SetTextFont(POLSyntaxWidget::ScriptFont());
+    box.SetText("WWWWWWWWWWWWWWWWWWWW");
+    Settle();
+    QFont font = box.font();
+    font.setKerning(false);
+    const double w = QFontMetricsF(font).horizontalAdvance(QLatin1Char('W'));
+    const double step = 1 / Ratio();
+    int checked = 0;
+    for (int k = 0; k < 20; ++k) {
+        // Either side of the middle of the k-th character, as close as a device pixel.
+        const double middle = QtScriptView::Margin + k * w + w / 2;
+        for (const double x : {std::floor(middle / step) * step, std::ceil(middle / step) * step}) {
+            if (std::abs(x - middle) < 1e-9) continue;
+            const QPointF at(x, box.LinePixels() / 2.0);
+            QMouseEvent press(QEvent::MouseButtonPress, at, box.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box.viewport(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, box.viewport()->mapToGlobal(at),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(box.viewport(), &release);
+            EXPECT_EQ(box.SelStart(), x < middle ? k : k + 1)
+                << "at " << x << ", the middle of " << k << " at " << middle;
+            ++checked;
+        }
+        if (checked >= 8) break;
+    }
 }
 
 } // namespace
