@@ -132,7 +132,7 @@ TEST(LineWidths, RandomEditsAgreeWithEveryLineMeasuredAgain) {
             const int removed = uniform(0, 3) == 0 ? uniform(0, std::min(size - pos, 6)) : 0;
             std::string added(std::size_t(uniform(0, 4)), 'x');
             for (char& ch : added)
-                ch = alphabet[uniform(0, uniform(0, 4) == 0 ? 7 : 2) + (uniform(0, 1) ? 2 : 0) % 8];
+                ch = alphabet[(uniform(0, uniform(0, 4) == 0 ? 7 : 2) + (uniform(0, 1) ? 2 : 0)) % 8];
             Edit(text, widths, layout, mirror, pos, removed, added);
             ExpectAgrees(widths, mirror, layout, "round " + std::to_string(round) + (fixed ? ", fixed" : ""));
         }

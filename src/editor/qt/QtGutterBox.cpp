@@ -56,7 +56,8 @@ QtGutterBox::QtGutterBox(const QtScriptView& lines, QWidget* parent) : WidgetBox
         // Made just after the gutter, it stands in front of the script box as the gutter does, and behind
         // what the control makes later (its scroll bar, the popups).
         foot_ = new Foot(*this, parent);
-        lines_.viewport()->installEventFilter(this);
+        linesViewport_ = lines_.viewport();
+        linesViewport_->installEventFilter(this);
     }
 }
 
@@ -71,7 +72,7 @@ void QtGutterBox::Repaint() {
 
 int QtGutterBox::TextBottom() const {
     // Both boxes stand at the top of the control.
-    return lines_.viewport()->y() + lines_.viewport()->height();
+    return linesViewport_ ? linesViewport_->y() + linesViewport_->height() : height();
 }
 
 void QtGutterBox::PlaceFoot() {
@@ -89,8 +90,9 @@ void QtGutterBox::PlaceFoot() {
 }
 
 bool QtGutterBox::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == lines_.viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Move))
-        PlaceFoot();
+    // The view's area is named by the pointer kept: while the view goes, its
+    // children's last events come when it is no longer a scroll area.
+    if (watched == linesViewport_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) PlaceFoot();
     return WidgetBox::eventFilter(watched, e);
 }
 

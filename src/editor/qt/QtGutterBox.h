@@ -120,6 +120,7 @@ private:
 
     const QtScriptView& lines_;
     QPointer<Foot> foot_;
+    QPointer<QWidget> linesViewport_; // the view's text area, whose size the foot follows
     HeadlessTextBox model_;
     ScrollInfo scroll_;
     bool redraw_ = true;
