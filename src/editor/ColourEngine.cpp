@@ -153,6 +153,9 @@ constexpr std::int32_t kCheckpointStep = 1024;
 // kRememberedLines).
 constexpr std::int32_t kRememberedLength = 16 * 1024;
 constexpr std::int32_t kRememberedLines = 4;
+// Spans of more lines than that are read this much at a time: the scratch of a
+// piece is less than what is kept between keystrokes.
+constexpr std::int32_t kPieceLength = 256 * 1024;
 
 } // namespace
 
@@ -783,6 +786,7 @@ void ColourEngine::ColourLines(RichTextBox& box, const ColourSpan& span, const V
     box.PaintRange(span.start, span.Length(), vocab.RGB_NORMAL);
     const bool remember = span.Length() >= kRememberedLength && box.ColourRevision().has_value() &&
                           box.LineIndexOf(span.end) - box.LineIndexOf(span.start) < kRememberedLines;
+    if (!remember && span.Length() > kPieceLength) return ColourInPieces(box, span, vocab, m);
     if (!remember) return ColorText(box, span, box.TextRange(span.start, span.Length()), vocab);
 
     m.TakeLines(box.TextRange(span.start, span.Length()), span.pastEnd);
@@ -802,6 +806,55 @@ void ColourEngine::ColourLines(RichTextBox& box, const ColourSpan& span, const V
     memory->colours = ColoursOf(vocab);
     memory->span = span;
     memory_ = std::move(memory);
+    m.DropLargeScratch();
+}
+
+void ColourEngine::ColourInPieces(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab,
+                                  Matchers& m) {
+    const std::array<Colour, 8> colourOf = ColoursOf(vocab);
+    const std::int32_t length = span.Length();
+    std::size_t paints = 0, read = 0;
+    std::int32_t from = 0;
+    std::int32_t want = kPieceLength;
+    Carry carry;
+    std::string& text = m.chunk;
+    for (;;) {
+        const bool last = length - from <= want;
+        std::int32_t to = last ? length : from + want;
+        text = box.TextRange(span.start + from, to - from);
+        if (last) {
+            if (span.pastEnd) text += '\r';
+            text += "\r\n";
+        } else {
+            // Cut behind a character no entry holds: nothing read on one side
+            // depends on the other but the carry.
+            std::size_t cut = text.size();
+            while (cut > 0 && !m.neutral[static_cast<unsigned char>(text[cut - 1])])
+                --cut;
+            if (cut == 0) {
+                want *= 2;
+                continue;
+            }
+            text.resize(cut);
+            to = from + std::int32_t(cut);
+        }
+        m.record = true;
+        // A string left open past a line break: what follows tells how far it is painted.
+        if (!m.Read(text, carry, last)) {
+            want *= 2;
+            continue;
+        }
+        read += text.size();
+        const std::size_t count = last ? text.size() + 1 : std::size_t(to - from);
+        paints +=
+            PaintRuns(box, span.start + from, colourOf, [&](auto&& emit) { m.ForEachRun(count, emit); });
+        if (last) break;
+        carry = Matchers::CarryReader(m).At(std::size_t(to - from));
+        from = to;
+        want = kPieceLength;
+    }
+    lastPaints_ = paints;
+    lastRead_ = read;
     m.DropLargeScratch();
 }
 

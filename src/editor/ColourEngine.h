@@ -50,7 +50,8 @@ public:
     // (ColourRevision), the colouring starts again at a known place before the
     // edit and stops where, after it, the reading agrees with the last one
     // again. The colours come out exactly as colouring the lines whole would
-    // leave them.
+    // leave them. Many lines (a whole script, as it is opened) are read a
+    // piece at a time, so that their colouring holds no copy of them.
     void ColourLines(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab);
     // The next ColourLines colours its lines whole.
     void Forget();
@@ -66,6 +67,8 @@ private:
     struct Memory;
     Matchers& MatchersFor(const Vocabulary& vocab);
     bool RecolourEdit(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab, Matchers& m);
+    // Colours span as ColorText would, reading the box a piece at a time.
+    void ColourInPieces(RichTextBox& box, const ColourSpan& span, const Vocabulary& vocab, Matchers& m);
 
     // Built from the lists of one vocabulary; built again when handed another
     // vocabulary object, or when its Generation (or a list's size) has changed.

@@ -456,6 +456,38 @@ std::string LongLines(Generator& gen, const Vocabulary& v, std::size_t size, boo
 
 } // namespace
 
+TEST(ColourEngine, AScriptOfManyLinesColouredAsItOpensComesOutAsColouringItWholeWouldLeaveIt) {
+    // Opening: the caret at the end, the whole script recoloured. Among the
+    // generator's scripts one with a string left open over a line break far
+    // into it, one word without a break in it longer than a piece is read,
+    // and one with no line comments, so that strings and block markers reach far.
+    const std::vector<std::string> catalogue = SomeCatalogue();
+    for (unsigned seed = 1; seed <= 9; ++seed) {
+        Generator gen(seed * 104729u);
+        const Vocabulary v = seed % 3 == 0 ? DefaultVocabulary(catalogue) : gen.RandomVocabulary(catalogue);
+        std::string text;
+        while (text.size() < std::size_t(gen.Uniform(300000, 900000)))
+            text += gen.Script(v, 1);
+        if (seed % 4 == 1)
+            for (std::size_t at = text.find("//"); at != std::string::npos; at = text.find("//", at))
+                text.erase(at, 1);
+        if (seed == 2) text.insert(text.size() / 5, "\"left open\r\n" + std::string(400000, ' ') + "\"");
+        if (seed == 5) text.insert(text.size() / 3, " " + std::string(600000, 'w') + " ");
+        HeadlessTextBox fast, whole;
+        for (HeadlessTextBox* box : {&fast, &whole}) {
+            box->SetText(text);
+            box->SetSelStart(box->TextLength());
+        }
+        const ColourSpan span = qm::SpanToRecolour(fast, 0);
+        ASSERT_EQ(span.Length(), fast.TextLength());
+        ColourEngine opening, plain;
+        opening.ColourLines(fast, span, v);
+        whole.PaintRange(span.start, span.Length(), v.RGB_NORMAL);
+        plain.ColorText(whole, span, whole.TextRange(span.start, span.Length()), v);
+        ASSERT_EQ(fast.Colours(), whole.Colours()) << "seed " << seed;
+    }
+}
+
 TEST(ColourEngine, AnEditedLongLineComesOutAsColouringItWholeWouldLeaveIt) {
     // The editor's keystroke: an edit, then the span recoloured by an engine
     // that remembers its last colouring of long lines; beside it the same box
