@@ -186,8 +186,23 @@ void QtScriptView::resizeEvent(QResizeEvent* e) {
     const std::int32_t line = text_->LineOf(caret_);
     const int oldHeight = e->oldSize().isValid() ? e->oldSize().height() : viewport()->height();
     const bool shown = line >= v->value() && (line - v->value()) * lineHeight_ < oldHeight;
+    // And across: a box that grows wide enough shows the caret's line from
+    // its start, as a script opened with the caret on a short line while the
+    // window was still settling; a narrower one keeps the caret in view.
+    QScrollBar* h = horizontalScrollBar();
+    const int oldWidth =
+        (e->oldSize().isValid() ? e->oldSize().width() - width() : 0) + viewport()->width() - 2 * Margin;
+    const double x = XOf(std::min(caret_, text_->LineEnd(line)));
+    const double reach = x + layout_.advance['x'];
+    const bool across = x >= h->value() && reach <= h->value() + oldWidth;
     UpdateScrollBars();
     if (shown && line >= v->value() + VisibleLines()) v->setValue(line - VisibleLines() + 1);
+    if (!shown || !across) return;
+    const int room = viewport()->width() - 2 * Margin;
+    if (reach <= room)
+        h->setValue(0);
+    else if (reach > h->value() + room)
+        h->setValue(int(std::ceil(reach)) - room);
 }
 
 void QtScriptView::scrollContentsBy(int, int) {

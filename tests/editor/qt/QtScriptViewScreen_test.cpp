@@ -125,6 +125,25 @@ TEST_F(ViewScreen, TheHorizontalBarReachesTheEndOfTheLongestLineAndNoFurther) {
     }
 }
 
+// A script opened with the caret at the end of a short line, while the window is still narrow, scrolls
+// right to show it; the window widening to its size brings the text back to its left edge, the caret still
+// in view. Narrowed again, the caret stays in view.
+TEST_F(ViewScreen, TheCaretShownBeforeAResizeStaysShownAndAWiderBoxShowsTheTextFromTheLeft) {
+    box.resize(60, 300);
+    box.SetText("var total := 1;\r\n" + std::string(3000, 'w'));
+    box.SetSelStart(box.LineEndOf(0));
+    Settle();
+    QScrollBar* bar = box.horizontalScrollBar();
+    ASSERT_GT(bar->value(), 0);
+    box.resize(400, 300);
+    Settle();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(box.viewport()->rect().contains(box.CaretRect()));
+    box.resize(60, 300);
+    Settle();
+    EXPECT_TRUE(box.viewport()->rect().contains(box.CaretRect())) << "narrowed";
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:
