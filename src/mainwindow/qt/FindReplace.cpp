@@ -4,8 +4,10 @@
 #include "base/Cp1252.h"
 #include "base/Twips.h"
 #include "editor/POLSyntax.h"
+#include "editor/qt/QtScriptView.h"
 #include "mainwindow/SearchMemory.h"
 #include "mainwindow/qt/DesignFont.h"
+#include "mainwindow/qt/FindDialogPlace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -211,6 +213,11 @@ void FindReplace::Say(const std::string& message) {
     if (ShowStatus) ShowStatus(QString::fromStdString(message));
 }
 
+void FindReplace::StepAside() {
+    // The text found shows: the window does not stand over it.
+    if (const auto* view = owner_.findChild<QtScriptView*>()) StepAsideFromSelection(*this, *view);
+}
+
 void FindReplace::ShowWindow() {
     owner_.setEnabled(false);
     if (QScreen* screen = owner_.screen() ? owner_.screen() : QGuiApplication::primaryScreen())
@@ -251,6 +258,7 @@ void FindReplace::FindClick() {
     const POLSyntax::FindReport report = editor_.FindText(*find, down, "", memory_.options);
     Remember(*find);
     Say(SearchMessage(report, down));
+    StepAside();
 }
 
 void FindReplace::ReplaceClick() {
@@ -261,6 +269,7 @@ void FindReplace::ReplaceClick() {
     const POLSyntax::FindReport report = editor_.FindText(*find, down, *replace, memory_.options);
     Remember(*find);
     Say(SearchMessage(report, down));
+    StepAside();
 }
 
 void FindReplace::ReplaceAllClick() {

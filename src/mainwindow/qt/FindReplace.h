@@ -70,6 +70,7 @@ protected:
 
 private:
     void ShowWindow();
+    void StepAside();
     void Say(const std::string& message);
     // The search text is kept among the last searches, which the list shows again.
     void Remember(const std::string& text);

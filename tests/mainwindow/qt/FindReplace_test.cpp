@@ -6,6 +6,7 @@
 #include "documents/FileManagment.h"
 #include "editor/POLSyntax.h"
 #include "editor/qt/POLSyntaxWidget.h"
+#include "editor/qt/QtScriptView.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/qt/FormMain.h"
 #include "mainwindow/qt/Help.h"
@@ -318,6 +319,31 @@ TEST(AboutBox, EveryActivationRunsTheColoursUntilItCloses) {
     Help* again = form.AboutBox().Get();
     EXPECT_EQ(again->Ticks(), 0);
     EXPECT_EQ(again->Background(), RGB(0, 0, 255));
+}
+
+// A hit on the screen where the dialog stands is not left under it: the dialog steps aside, above the hit
+// or below it, as Windows Notepad's does, so the selected text shows.
+TEST_F(FindDialog, TheDialogStepsAsideFromAHitItWouldCover) {
+    QtScriptView& view = form.EditorWidget()->RTB();
+    FindReplace* d = Open(form.mnuSearchFind);
+    // The line of the script under the dialog's middle holds the only "needle".
+    const QPoint middle = view.viewport()->mapFromGlobal(d->frameGeometry().center());
+    const std::int32_t covered = middle.y() / view.LinePixels();
+    ASSERT_TRUE(view.viewport()->rect().contains(middle)) << "the dialog stands off the script";
+    std::string text;
+    for (int line = 0; line < 60; ++line)
+        text += (line == covered ? "x needle" : std::string("x")) + "\r\n";
+    Editor().SetText(text);
+    Editor().SetPosition(0);
+    Type(d->TextToFind, "needle");
+    Press(d->Find);
+    ASSERT_EQ(Box().SelText(), "needle");
+    ASSERT_EQ(view.LineIndexOf(view.SelStart()), covered);
+    const QRect hit =
+        view.PositionRect(view.SelStart()) | view.PositionRect(view.SelStart() + view.SelLength());
+    const QRect onScreen(view.viewport()->mapToGlobal(hit.topLeft()), hit.size());
+    EXPECT_TRUE(view.viewport()->rect().contains(hit)) << "the hit is not in view";
+    EXPECT_FALSE(d->frameGeometry().intersects(onScreen)) << "the dialog covers the hit";
 }
 
 } // namespace
