@@ -7,6 +7,9 @@
 // QM_OPEN_STEPS lists the steps, separated by ';':
 //   open=PATH   File > Open (the item named mnuFileOpen), PATH typed into the
 //               dialog's file name and Enter pressed;
+//   panel=PATH  the file panel: its folder list (named DirSearch) walked down to
+//               PATH's folder with Enter on each folder, then Enter on the file
+//               in its file list (named ListView);
 //   close       File > Delete (the item named mnuFileDelete): the shown script closes.
 // QM_OPEN_OUT names the file the figures go to, one line a step, the first for
 // the start: "name peak_kB resident_kB text_length". The program ends after the last.
@@ -16,8 +19,11 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +80,10 @@ private:
             AnswerDialog();
             return;
         }
+        if (!panelPath_.empty()) {
+            WalkPanel();
+            return;
+        }
         if (!Window()) return;
         const long now = StatusKb("VmRSS");
         steady_ = now == last_ ? steady_ + 1 : 0;
@@ -91,6 +101,8 @@ private:
             pending_ = step.substr(5);
             dialogPath_ = &pending_;
             Choose("mnuFileOpen");
+        } else if (step.rfind("panel=", 0) == 0) {
+            panelPath_ = step.substr(6);
         } else if (step == "close") {
             Choose("mnuFileDelete");
         }
@@ -119,10 +131,57 @@ private:
         name->setFocus();
         name->setText(QString::fromLocal8Bit(dialogPath_->c_str()));
         dialogPath_ = nullptr;
+        PressEnter(name);
+    }
+
+    // Enter, as the user presses it in w.
+    static void PressEnter(QWidget* w) {
+        w->setFocus();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(name, &press);
-        QCoreApplication::sendEvent(name, &release);
+        QCoreApplication::sendEvent(w, &press);
+        QCoreApplication::sendEvent(w, &release);
+    }
+
+    // One move a tick: Enter on the file once its folder is listed, else on the
+    // folder of the list that leads furthest towards it.
+    void WalkPanel() {
+        QMainWindow* window = Window();
+        auto* folders = window ? window->findChild<QTreeWidget*>(QStringLiteral("DirSearch")) : nullptr;
+        auto* files = window ? window->findChild<QListWidget*>(QStringLiteral("ListView")) : nullptr;
+        if (!folders || !files || ++panelMoves_ > 100) {
+            std::fprintf(stderr, "open_paths_probe: the file panel does not lead to %s\n",
+                         panelPath_.c_str());
+            ::_exit(2);
+        }
+        const std::size_t slash = panelPath_.rfind('/');
+        const QByteArray folder = QByteArray::fromStdString(slash == 0 ? "/" : panelPath_.substr(0, slash));
+        const QByteArray name = QByteArray::fromStdString(panelPath_.substr(slash + 1));
+        QTreeWidgetItem* shown = folders->currentItem();
+        if (shown && shown->data(0, Qt::UserRole).toByteArray() == folder) {
+            for (int i = 0; i < files->count(); ++i)
+                if (files->item(i)->data(Qt::UserRole).toByteArray() == name) {
+                    files->setCurrentItem(files->item(i));
+                    panelPath_.clear();
+                    PressEnter(files);
+                    return;
+                }
+            return; // still being listed
+        }
+        QTreeWidgetItem* best = nullptr;
+        qsizetype reach = -1;
+        for (QTreeWidgetItemIterator it(folders); *it; ++it) {
+            const QByteArray path = (*it)->data(0, Qt::UserRole).toByteArray();
+            const bool leads = folder == path || (folder.startsWith(path) &&
+                                                  (path.endsWith('/') || folder[path.size()] == '/'));
+            if (leads && path.size() > reach && *it != shown) {
+                best = *it;
+                reach = path.size();
+            }
+        }
+        if (!best) return;
+        folders->setCurrentItem(best);
+        PressEnter(folders);
     }
 
     void Write(const std::string& name) const {
@@ -142,6 +201,8 @@ private:
     int waited_ = 0;
     std::string pending_;
     const std::string* dialogPath_ = nullptr;
+    std::string panelPath_;
+    int panelMoves_ = 0;
 };
 
 void InstallProbe() {

@@ -153,10 +153,14 @@ struct OpenPath {
     const char* name;
     bool onCommandLine;
     std::string steps;
+    // QScintilla's program where it has no such way (no file panel): File > Open.
+    std::string scintillaSteps = steps;
 };
 
 // The program's peak over the whole session (peak_MB) by each path a user
-// takes to a 10 MB script: File > Open in a program started without one, the
+// takes to a 10 MB script: File > Open in a program started without one, Enter
+// on it in the file panel (QScintilla's program, which has none, uses File >
+// Open), the
 // script closed with File > Delete and opened again through File > Open, and
 // a second 10 MB script opened beside the first; quillmark_MB ours, the same
 // for QScintilla's program (bytes loaded with SCI_SETTEXT, a document per
@@ -193,7 +197,7 @@ void BM_ProgramOpenPathPeak(benchmark::State& state, const OpenPath& path) {
         ours.Add(quillmark);
 #ifdef QM_WITH_QSCINTILLA
         const std::vector<Step> scintilla =
-            StepsOf(self, QStringList{"--scintilla-program"} + args, StepsFor(path.steps));
+            StepsOf(self, QStringList{"--scintilla-program"} + args, StepsFor(path.scintillaSteps));
         if (scintilla.empty() || scintilla.back().length < (long long)(9 * MB)) {
             state.SkipWithError("QScintilla's program did not go through the steps with the script shown");
             return;
@@ -215,6 +219,7 @@ void BM_ProgramOpenPathPeak(benchmark::State& state, const OpenPath& path) {
 
 const bool registered = [] {
     for (const OpenPath& path : {OpenPath{"FileOpen", false, "open={first}"},
+                                 OpenPath{"FilePanel", false, "panel={first}", "open={first}"},
                                  OpenPath{"CloseAndOpenAgain", true, "close;open={first}"},
                                  OpenPath{"BesideAnother", true, "open={second}"}})
         benchmark::RegisterBenchmark((std::string("Program/PeakMemory10MB/") + path.name).c_str(),
