@@ -126,18 +126,15 @@ void DocumentCommands::OnOpen(std::string& RTF_Text, std::string& filename, std:
     try {
         Loading loading(*this);
         editor_.SetEnabled(true);
-        // The shown document waits whole in its record. When pos is the shown
-        // one, RTF_Text is its record's own text and so reads what is stored
-        // here: its unsaved edits survive being opened again.
+        // The shown document waits whole in its record. Opened again itself, it
+        // stays in the editor as it is, unsaved edits and undo included.
         const std::int32_t shown = tabs_.GetTab();
-        if (shown != 0 && shown != pos)
-            KeepShown(shown);
-        else if (shown != 0)
-            store_.SaveFile(shown, editor_.GetRTFtext());
-        editorReplaced_ = true;
+        const bool again = shown != 0 && shown == pos;
+        if (shown != 0 && !again) KeepShown(shown);
+        editorReplaced_ = !again;
         // A document opened again comes back where the user left it, once coloured.
         std::optional<DocumentPlace> place;
-        {
+        if (!again) {
             // The load's own change would colour the span from the outgoing
             // document's last caret, all of which the refresh below colours again
             // from 0: it is skipped, and the position it would record set.

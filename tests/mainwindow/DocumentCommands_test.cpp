@@ -702,6 +702,28 @@ TEST_F(DocumentsTest, OpeningAnOpenFileShowsItsUnsavedEditsWithTheCaretAtTheEnd)
     EXPECT_EQ(OnDisk(a), "alpha\n");
 }
 
+// As in every editor, a file opened while it is open is only shown: nothing is
+// written out and read back (for a long script megabytes of rich text), and
+// what the user typed can still be taken back.
+TEST_F(DocumentsTest, OpeningAnOpenFileWritesNoRichTextAndKeepsItsUndo) {
+    const std::string a = OpenNew("a.src", "alpha\n");
+    Type("one");
+    OpenNew("b.src", "beta\n");
+    ClickTab(0);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "shown" : "behind another");
+        Box().rtfWrites = 0;
+        Open(a);
+        EXPECT_EQ(Box().rtfWrites, 0);
+        EXPECT_EQ(Box().Text(), "alpha\r\none");
+        ClickTab(1);
+    }
+    ClickTab(0);
+    Box().Undo();
+    EXPECT_EQ(Box().Text(), "alpha\r\n");
+    EXPECT_EQ(Captions()[0], "a.src");
+}
+
 struct CloseCase {
     const char* what;
     int label;   // the tab closed
