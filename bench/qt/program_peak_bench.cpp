@@ -158,7 +158,8 @@ struct OpenPath {
 };
 
 // The program's peak over the whole session (peak_MB) by each path a user
-// takes to a 10 MB script: File > Open in a program started without one, Enter
+// takes to a 10 MB script (and File > Open of the one shown, which only shows it
+// again): File > Open in a program started without one, Enter
 // on it in the file panel (QScintilla's program, which has none, uses File >
 // Open), the
 // script closed with File > Delete and opened again through File > Open, and
@@ -221,7 +222,8 @@ const bool registered = [] {
     for (const OpenPath& path : {OpenPath{"FileOpen", false, "open={first}"},
                                  OpenPath{"FilePanel", false, "panel={first}", "open={first}"},
                                  OpenPath{"CloseAndOpenAgain", true, "close;open={first}"},
-                                 OpenPath{"BesideAnother", true, "open={second}"}})
+                                 OpenPath{"BesideAnother", true, "open={second}"},
+                                 OpenPath{"OpenedAgainWhileShown", true, "open={first}"}})
         benchmark::RegisterBenchmark((std::string("Program/PeakMemory10MB/") + path.name).c_str(),
                                      [path](benchmark::State& state) { BM_ProgramOpenPathPeak(state, path); })
             ->Iterations(3)

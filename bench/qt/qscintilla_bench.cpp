@@ -204,9 +204,10 @@ namespace {
 
 // QScintilla's program, as a tabbed editor built on it would be: a main window
 // with File > Open (Ctrl+O, a file dialog) and File > Delete (the shown file
-// closes), a document of its own for each file, the bytes read set as its text
-// and, a file loaded being no edit, its undo history emptied (QsciScintilla::read
-// does the same). textLength tells the memory benchmark's probe what is shown.
+// closes), a document of its own for each file (one open already is shown
+// again), the bytes read set as its text and, a file loaded being no edit, its
+// undo history emptied (QsciScintilla::read does the same). textLength tells
+// the memory benchmark's probe what is shown.
 class ScintillaProgram : public QMainWindow {
 public:
     ScintillaProgram() {
@@ -231,7 +232,15 @@ public:
     }
 
     void Open(const std::string& path) {
+        // A file open already is only shown again, as in any tabbed editor.
+        for (std::size_t i = 0; i < docs_.size(); ++i)
+            if (paths_[i] == path) {
+                edit_->setDocument(docs_[i]);
+                Paint(*edit_);
+                return;
+            }
         docs_.emplace_back();
+        paths_.push_back(path);
         edit_->setDocument(docs_.back());
         {
             // The bytes read go once the editor holds them, as a program would let them go.
@@ -248,6 +257,7 @@ private:
     void CloseShown() {
         if (docs_.empty()) return;
         docs_.pop_back();
+        paths_.pop_back();
         edit_->setDocument(docs_.empty() ? QsciDocument() : docs_.back());
         Tell();
     }
@@ -256,6 +266,7 @@ private:
 
     QsciScintilla* edit_ = nullptr;
     std::vector<QsciDocument> docs_;
+    std::vector<std::string> paths_;
 };
 
 } // namespace
