@@ -104,11 +104,11 @@ bool POLSyntax::NewLineKeepingIndent() {
 }
 
 std::int32_t POLSyntax::CaretLine() const {
-    return rtb_.LineIndexOf(rtb_.SelStart()) + 1;
+    return rtb_.LineIndexOf(rtb_.CaretPosition()) + 1;
 }
 
 std::int32_t POLSyntax::CaretColumn() const {
-    const std::int32_t caret = rtb_.SelStart();
+    const std::int32_t caret = rtb_.CaretPosition();
     const std::int32_t lineStart = rtb_.LineStartOf(caret);
     std::int32_t column = 0;
     for (const char c : rtb_.TextRange(lineStart, std::max(0, caret - lineStart)))

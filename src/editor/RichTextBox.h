@@ -83,6 +83,10 @@ public:
     // Clamped to the text after the caret.
     virtual void SetSelLength(std::int32_t len) = 0;
     virtual std::string SelText() const = 0;
+    // Where the caret stands: the end of the selection that the user's keys and
+    // mouse move, its start or its end. By default the start, for a box that
+    // keeps no side.
+    virtual std::int32_t CaretPosition() const { return SelStart(); }
     // Replaces the selection; the caret stands after the insert with nothing selected.
     virtual void SetSelText(std::string_view text) = 0;
     // Replaces `length` characters at each of `starts` (ascending, none

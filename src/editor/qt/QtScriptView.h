@@ -60,6 +60,7 @@ public:
     std::int32_t SelLength() const override { return std::abs(caret_ - anchor_); }
     void SetSelLength(std::int32_t len) override;
     std::string SelText() const override { return text_->Range(SelStart(), SelLength()); }
+    std::int32_t CaretPosition() const override { return caret_; }
     void SetSelText(std::string_view text) override;
     void SetSelColor(Colour colour) override { PaintRange(SelStart(), SelLength(), colour); }
     // Fills the colours; the selection stays as it is.

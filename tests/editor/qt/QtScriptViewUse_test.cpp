@@ -1,6 +1,9 @@
 // The script view as a scripter uses it: the word keys over a script's signs, dragging text about.
 #include "editor/qt/QtScriptView.h"
 
+#include "editor/POLSyntax.h"
+#include "editor/qt/POLSyntaxWidget.h"
+
 #include "../../qt/WidgetTestSupport.h"
 
 #include <QApplication>
@@ -130,6 +133,29 @@ TEST_F(ViewInUse, TheBlockCaretOfTypingOverLeavesItsCharacterReadable) {
         }
     EXPECT_GT(ink, 0) << "no block caret";
     EXPECT_GT(page, caret.height()) << "the M under the block does not show";
+}
+
+// The line and column the status bar shows are the caret's, at whichever end of the selection the user moves
+// it, as Kate and VS Code show them: selecting down with Shift+Down shows the line reached.
+TEST(ScriptViewPlace, TheLineAndColumnShownAreTheCaretsAtEitherEndOfASelection) {
+    POLSyntaxWidget w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.RTB().setFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return w.RTB().hasFocus(); }));
+    w.RTB().SetText("ab\r\ncdef\r\ngh");
+    w.RTB().SetSelStart(1);
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().SelText(), "b\r\ncd");
+    EXPECT_EQ(w.syntax().CaretPositionText(), "Ln 2, Col 3");
+    w.RTB().SetSelStart(11);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().SelText(), "cdef\r\ng");
+    EXPECT_EQ(w.syntax().CaretPositionText(), "Ln 2, Col 1");
 }
 
 } // namespace
