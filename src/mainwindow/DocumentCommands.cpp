@@ -478,7 +478,8 @@ void DocumentCommands::Reload(std::int32_t pos) {
     Loading loading(*this);
     {
         NotColouring quiet(editor_);
-        editor_.SetText(store_.LoadFile(pos));
+        // The text just read, not a copy of it: it goes once the editor holds it.
+        editor_.SetText(store_.Files(pos).Content);
     }
     editor_.LastCaret = 0;
     editor_.SetPosition(editor_.RTB().TextLength());
