@@ -23,8 +23,13 @@ float Up(double w) {
 
 void LineLayout::FindPitch() {
     fixed = advance[' '];
-    for (int b = 0; b < 256; ++b)
-        if (b != '\t' && advance[std::size_t(b)] != fixed) fixed = 0;
+    whole64 = true;
+    for (std::size_t b = 0; b < 256; ++b) {
+        if (b != '\t' && advance[b] != fixed) fixed = 0;
+        const double in64 = advance[b] * 64;
+        advance64[b] = std::int32_t(std::lround(in64));
+        if (in64 != double(advance64[b]) || in64 > 1 << 20) whole64 = false;
+    }
 }
 
 double LineWidths::MeasureLine(const ScriptText& text, const LineLayout& layout, std::int32_t line,
@@ -34,11 +39,50 @@ double LineWidths::MeasureLine(const ScriptText& text, const LineLayout& layout,
     const std::array<std::string_view, 2> spans = text.Spans(start, length);
     tab = false;
     if (layout.fixed > 0) {
+        // Columns, a tab to the next stop; when the stops fall on whole
+        // columns, the stretches between tabs are only counted.
+        const double stop = layout.tab / layout.fixed;
+        const auto perStop = std::int64_t(std::lround(stop));
+        if (perStop > 0 && std::abs(stop - double(perStop)) < 1e-9) {
+            std::int64_t column = 0;
+            for (std::string_view s : spans) {
+                for (;;) {
+                    const void* found = s.empty() ? nullptr : std::memchr(s.data(), '\t', s.size());
+                    if (!found) {
+                        column += std::int64_t(s.size());
+                        break;
+                    }
+                    tab = true;
+                    const auto before = std::size_t(static_cast<const char*>(found) - s.data());
+                    column = ((column + std::int64_t(before)) / perStop + 1) * perStop;
+                    s.remove_prefix(before + 1);
+                }
+            }
+            return double(column) * layout.fixed;
+        }
         for (std::string_view s : spans)
             tab = tab || (!s.empty() && std::memchr(s.data(), '\t', s.size()) != nullptr);
         if (!tab) return double(length) * layout.fixed;
     }
     double x = 0;
+    if (layout.whole64) {
+        // The stretches between tabs summed in 64ths; a tab to its stop in pixels, as Advance puts it.
+        std::int64_t run = 0;
+        for (std::string_view s : spans) {
+            for (const char c : s) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte == '\t') {
+                    tab = true;
+                    x += double(run) / 64;
+                    run = 0;
+                    x += layout.Advance(byte, x);
+                } else {
+                    run += layout.advance64[byte];
+                }
+            }
+        }
+        return x + double(run) / 64;
+    }
     for (std::string_view s : spans) {
         for (const char c : s) {
             const auto byte = static_cast<unsigned char>(c);
@@ -113,8 +157,9 @@ void LineWidths::Typed(const ScriptText& text, const LineLayout& layout, std::in
     const float stored = widths_[std::size_t(line)];
     const bool tab = std::signbit(stored);
     const double old = line == exactLine_ ? exactWidth_ : double(std::abs(stored));
-    // A wide line's float is not exact enough to add to.
-    if (line != exactLine_ && old >= kExactInFloat) {
+    // A wide line's float is not exact enough to add to, nor any float when
+    // the advances are no whole 64ths: rounded up each time, it would creep.
+    if (line != exactLine_ && (old >= kExactInFloat || !layout.whole64)) {
         Remeasure(text, layout, line, 1, 1);
         return;
     }

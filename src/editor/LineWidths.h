@@ -19,12 +19,16 @@ struct LineLayout {
     // Every byte but the tab as wide as this, or 0 when they differ: a line
     // with no tab is then its length times it, with nothing summed.
     double fixed = 0;
+    // The advances in 64ths of a pixel, when every one is a whole number of
+    // them (as a font's are): sums of integers, exact and quick; else empty.
+    std::array<std::int32_t, 256> advance64{};
+    bool whole64 = false;
 
     double Advance(unsigned char byte, double x) const {
         if (byte == '\t') return (std::floor(x / tab + 1e-9) + 1) * tab - x;
         return advance[byte];
     }
-    // Fills `fixed` from the advances.
+    // Fills `fixed` and `advance64` from the advances.
     void FindPitch();
 };
 

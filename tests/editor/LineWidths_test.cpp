@@ -13,11 +13,15 @@
 namespace qm {
 namespace {
 
-// Advances of 64ths of a pixel, as a font's are, and all different; or all alike.
-LineLayout Layout(bool fixed) {
+// Advances of 64ths of a pixel, as a font's are, and all different; or all alike; or, as a font scaled by
+// an odd factor may give, no whole number of 64ths.
+enum class Kind { Proportional, Fixed, Odd };
+LineLayout Layout(Kind kind) {
     LineLayout layout;
     for (int b = 0; b < 256; ++b)
-        layout.advance[std::size_t(b)] = fixed ? 7.828125 : 5 + (b % 7) * 1.265625;
+        layout.advance[std::size_t(b)] = kind == Kind::Fixed          ? 7.828125
+                                         : kind == Kind::Proportional ? 5 + (b % 7) * 1.265625
+                                                                      : 5.1 + (b % 7) * 1.3;
     layout.tab = 4 * layout.advance[' '];
     layout.FindPitch();
     return layout;
@@ -41,14 +45,15 @@ void ExpectAgrees(const LineWidths& widths, const std::string& text, const LineL
                   const std::string& what) {
     const std::vector<double> want = WidthsOf(text, layout);
     ASSERT_EQ(widths.Lines(), std::int32_t(want.size())) << what;
-    // Never narrower than the line, and wider by no more than a float's rounding.
+    // Never narrower than the line (but for the rounding of sums in another order), and wider by no more
+    // than a float's rounding.
     for (std::size_t line = 0; line < want.size(); ++line) {
-        ASSERT_GE(widths.Of(std::int32_t(line)), want[line]) << what << ", line " << line;
-        ASSERT_LE(widths.Of(std::int32_t(line)), want[line] * (1 + 1e-7)) << what << ", line " << line;
+        ASSERT_GE(widths.Of(std::int32_t(line)), want[line] * (1 - 1e-12)) << what << ", line " << line;
+        ASSERT_LE(widths.Of(std::int32_t(line)), want[line] * (1 + 2.5e-7)) << what << ", line " << line;
     }
     const double widest = *std::max_element(want.begin(), want.end());
-    ASSERT_GE(widths.Widest(), widest) << what;
-    ASSERT_LE(widths.Widest(), widest * (1 + 1e-6)) << what;
+    ASSERT_GE(widths.Widest(), widest * (1 - 1e-12)) << what;
+    ASSERT_LE(widths.Widest(), widest * (1 + 2.5e-7)) << what;
 }
 
 bool Plain(std::string_view bytes) {
@@ -98,10 +103,10 @@ TEST(LineWidths, EditsAtTheEdgesOfBreaksAgreeWithEveryLineMeasuredAgain) {
         {"the widest line shortened", "a\r\nwidest", 5, 4, ""},
         {"everything replaced", "a\r\nb", 0, 4, "\r\n\r\n"},
     };
-    for (const bool fixed : {false, true}) {
-        const LineLayout layout = Layout(fixed);
+    for (const Kind kind : {Kind::Proportional, Kind::Fixed, Kind::Odd}) {
+        const LineLayout layout = Layout(kind);
         for (const auto& c : cases) {
-            const std::string what = std::string(c.name) + (fixed ? ", fixed pitch" : "");
+            const std::string what = std::string(c.name) + ", layout " + std::to_string(int(kind));
             std::string mirror = c.before;
             ScriptText text;
             text.Assign(mirror);
@@ -115,8 +120,8 @@ TEST(LineWidths, EditsAtTheEdgesOfBreaksAgreeWithEveryLineMeasuredAgain) {
 }
 
 TEST(LineWidths, RandomEditsAgreeWithEveryLineMeasuredAgain) {
-    for (const bool fixed : {false, true}) {
-        const LineLayout layout = Layout(fixed);
+    for (const Kind kind : {Kind::Proportional, Kind::Fixed, Kind::Odd}) {
+        const LineLayout layout = Layout(kind);
         std::mt19937 rng(22);
         auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         const char alphabet[] = {'\r', '\n', 'a', 'W', '\t', 'i', ' ', 'm'};
@@ -134,7 +139,8 @@ TEST(LineWidths, RandomEditsAgreeWithEveryLineMeasuredAgain) {
             for (char& ch : added)
                 ch = alphabet[(uniform(0, uniform(0, 4) == 0 ? 7 : 2) + (uniform(0, 1) ? 2 : 0)) % 8];
             Edit(text, widths, layout, mirror, pos, removed, added);
-            ExpectAgrees(widths, mirror, layout, "round " + std::to_string(round) + (fixed ? ", fixed" : ""));
+            ExpectAgrees(widths, mirror, layout,
+                         "round " + std::to_string(round) + ", layout " + std::to_string(int(kind)));
         }
     }
 }
@@ -142,8 +148,8 @@ TEST(LineWidths, RandomEditsAgreeWithEveryLineMeasuredAgain) {
 // A line far wider than a float holds to the pixel, with a tab after the keys, keeps its exact width over
 // many keys typed and taken back, and gives up the widest to another line that overtakes it.
 TEST(LineWidths, ALineTooWideForAFloatKeepsItsWidthExactlyOverManyKeys) {
-    for (const bool fixed : {false, true}) {
-        const LineLayout layout = Layout(fixed);
+    for (const Kind kind : {Kind::Proportional, Kind::Fixed}) {
+        const LineLayout layout = Layout(kind);
         std::string mirror = std::string(40000, 'W') + "\t" + std::string(40000, 'W') + "\r\nshort";
         ScriptText text;
         text.Assign(mirror);
@@ -158,7 +164,7 @@ TEST(LineWidths, ALineTooWideForAFloatKeepsItsWidthExactlyOverManyKeys) {
             else
                 Edit(text, widths, layout, mirror, at, 0, std::string(1, char('a' + key % 26)));
         }
-        ExpectAgrees(widths, mirror, layout, fixed ? "fixed pitch" : "proportional");
+        ExpectAgrees(widths, mirror, layout, kind == Kind::Fixed ? "fixed pitch" : "proportional");
         EXPECT_EQ(widths.Of(0), WidthsOf(mirror, layout)[0]);
         // The other line overtakes it, and goes.
         Edit(text, widths, layout, mirror, text.LineStart(1), 0, std::string(200000, 'i'));
