@@ -70,6 +70,7 @@ double Median(std::vector<double> values) {
 // QScintilla's program and a bare QPlainTextEdit, each given the file on its
 // command line, medians of 3 rounds. times_file: ours over the file's size.
 void BM_ProgramPeakMemory(benchmark::State& state) {
+    state.SetLabel(CorpusPresent() ? "10 MB of the corpus" : "10 MB generated");
     const std::string file = TenMegabyteFile();
     const double fileBytes = double(std::filesystem::file_size(file));
     const QString self = QCoreApplication::applicationFilePath();
@@ -169,6 +170,7 @@ struct OpenPath {
 // settled_MB the resident set after it; for a close and open again,
 // closed_MB is what is left once the script is closed.
 void BM_ProgramOpenPathPeak(benchmark::State& state, const OpenPath& path) {
+    state.SetLabel(CorpusPresent() ? "10 MB of the corpus" : "10 MB generated");
     const std::string file = TenMegabyteFile();
     const QString self = QCoreApplication::applicationFilePath();
     struct Figures {
