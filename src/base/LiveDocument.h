@@ -9,11 +9,14 @@
 namespace qm {
 
 // Where the user left a document in the editor: the selection (or the caret,
-// with nothing selected) and the 0-based line at the top of the view.
+// with nothing selected), the end of it the caret stands at, and the 0-based
+// line at the top of the view.
 struct DocumentPlace {
     std::int32_t selStart = 0;
     std::int32_t selLength = 0;
     std::int32_t firstLine = 0;
+    // A selection made backwards: the caret at its start.
+    bool caretAtStart = false;
     bool operator==(const DocumentPlace&) const = default;
 };
 

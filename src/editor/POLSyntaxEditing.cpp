@@ -133,12 +133,17 @@ void POLSyntax::GoToLine(std::int32_t line, std::int32_t column) {
 }
 
 DocumentPlace POLSyntax::Place() const {
-    return {rtb_.SelStart(), rtb_.SelLength(), rtb_.FirstVisibleLine()};
+    const bool backwards = rtb_.SelLength() > 0 && rtb_.CaretPosition() == rtb_.SelStart();
+    return {rtb_.SelStart(), rtb_.SelLength(), rtb_.FirstVisibleLine(), backwards};
 }
 
 void POLSyntax::SetPlace(const DocumentPlace& place) {
-    rtb_.SetSelStart(place.selStart);
-    rtb_.SetSelLength(place.selLength);
+    if (place.caretAtStart && place.selLength > 0) {
+        rtb_.SetSelection(place.selStart + place.selLength, place.selStart);
+    } else {
+        rtb_.SetSelStart(place.selStart);
+        rtb_.SetSelLength(place.selLength);
+    }
     // The next edit is coloured from here, as after a colouring at the caret.
     LastCaret = rtb_.SelStart();
     rtb_.SetFirstVisibleLine(place.firstLine);

@@ -6,6 +6,7 @@
 #include "base/LiveDocument.h"
 #include "editor/SharedText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,12 @@ public:
     // mouse move, its start or its end. By default the start, for a box that
     // keeps no side.
     virtual std::int32_t CaretPosition() const { return SelStart(); }
+    // Selects from anchor to caret, the caret at either end; by default the
+    // selection from the nearer end, the caret at its end.
+    virtual void SetSelection(std::int32_t anchor, std::int32_t caret) {
+        SetSelStart(std::min(anchor, caret));
+        SetSelLength(std::max(anchor, caret) - std::min(anchor, caret));
+    }
     // Replaces the selection; the caret stands after the insert with nothing selected.
     virtual void SetSelText(std::string_view text) = 0;
     // Replaces `length` characters at each of `starts` (ascending, none

@@ -61,6 +61,7 @@ public:
     void SetSelLength(std::int32_t len) override;
     std::string SelText() const override { return text_->Range(SelStart(), SelLength()); }
     std::int32_t CaretPosition() const override { return caret_; }
+    void SetSelection(std::int32_t anchor, std::int32_t caret) override;
     void SetSelText(std::string_view text) override;
     void SetSelColor(Colour colour) override { PaintRange(SelStart(), SelLength(), colour); }
     // Fills the colours; the selection stays as it is.
@@ -186,7 +187,6 @@ private:
     void ReplaceAll(std::string_view bytes, const std::vector<Colour>* colours);
     // Moves the caret (keeping the anchor when extending) and brings it into view.
     void MoveCaret(std::int32_t pos, bool extend);
-    void SetSelection(std::int32_t anchor, std::int32_t caret);
     void EnsureCaretVisible();
     void UpdateScrollBars();
     void RestartBlink();

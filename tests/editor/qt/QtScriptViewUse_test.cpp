@@ -158,5 +158,38 @@ TEST(ScriptViewPlace, TheLineAndColumnShownAreTheCaretsAtEitherEndOfASelection) 
     EXPECT_EQ(w.syntax().CaretPositionText(), "Ln 2, Col 1");
 }
 
+// A document left and shown again (another tab, a reload) keeps which end of its selection the caret is at:
+// a selection made backwards goes on growing backwards with Shift+Left, as it would have without the switch.
+TEST(ScriptViewPlace, ADocumentShownAgainKeepsTheCaretAtTheEndOfTheSelectionItWasAt) {
+    POLSyntaxWidget w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.RTB().setFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return w.RTB().hasFocus(); }));
+    w.RTB().SetText("one two three");
+    w.RTB().SetSelStart(7);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(w.RTB().SelText(), "wo");
+    const DocumentPlace backwards = w.syntax().Place();
+    w.RTB().SetSelStart(0);
+    w.syntax().SetPlace(backwards);
+    EXPECT_EQ(w.RTB().SelText(), "wo");
+    EXPECT_EQ(w.syntax().CaretPositionText(), "Ln 1, Col 6");
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().SelText(), "two");
+
+    // One made forwards stays so.
+    w.RTB().SetSelStart(4);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    const DocumentPlace forwards = w.syntax().Place();
+    w.RTB().SetSelStart(0);
+    w.syntax().SetPlace(forwards);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(w.RTB().SelText(), "tw");
+}
+
 } // namespace
 } // namespace qm
