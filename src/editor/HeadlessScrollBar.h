@@ -14,8 +14,11 @@ public:
     void SetMax(std::int16_t v) override { max_ = v; }
     std::int16_t Value() const override { return value_; }
     void SetValue(std::int16_t v) override { value_ = v; }
+    std::int16_t SmallChange() const { return smallChange_; }
+    void SetSmallChange(std::int16_t v) override { smallChange_ = v; }
     std::int16_t LargeChange() const { return largeChange_; }
     void SetLargeChange(std::int16_t v) override { largeChange_ = v; }
+    bool Held() const override { return held_; }
 
     bool Enabled() const override { return enabled_; }
     void SetEnabled(bool on) override { enabled_ = on; }
@@ -33,16 +36,16 @@ public:
         value_ = v;
         if (Scroll) Scroll();
     }
-    void Focus() {
-        if (GotFocus) GotFocus();
-    }
-    void Blur() {
-        if (LostFocus) LostFocus();
+    // The user presses the thumb (and holds it) or lets it go.
+    void Hold(bool on) { held_ = on; }
+    // The user clicks an arrow or the track.
+    void Click(ScrollStep step) {
+        if (Step) Step(step);
     }
 
 private:
-    std::int16_t min_ = 0, max_ = 0, value_ = 0, largeChange_ = 1;
-    bool enabled_ = true;
+    std::int16_t min_ = 0, max_ = 0, value_ = 0, smallChange_ = 1, largeChange_ = 1;
+    bool enabled_ = true, held_ = false;
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 };
 

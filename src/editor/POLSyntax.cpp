@@ -44,9 +44,7 @@ POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScrol
     boxKeyUp_ = rtb_.KeyUp.Connect([this](std::int16_t& code, std::int16_t& shift) { KeyUp(code, shift); });
     boxSelChange_ = rtb_.SelChange.Connect([this] { CaretMoved(); });
     vScroll_.Scroll = [this] { ScrollToBar(); };
-    // While the user works the bar the tick must not move it back.
-    vScroll_.GotFocus = [this] { timerScroll_.Stop(); };
-    vScroll_.LostFocus = [this] { timerScroll_.Start(); };
+    vScroll_.Step = [this](ScrollStep step) { StepBar(step); };
     timerScroll_.Tick = [this] { OnTimer(); };
 
     // Start-up proper. The common controls need no initialising here.
@@ -66,8 +64,7 @@ POLSyntax::POLSyntax(RichTextBox& rtb, RichTextBox& textLines, ScrollBar& vScrol
 
 POLSyntax::~POLSyntax() {
     vScroll_.Scroll = nullptr;
-    vScroll_.GotFocus = nullptr;
-    vScroll_.LostFocus = nullptr;
+    vScroll_.Step = nullptr;
     timerScroll_.Tick = nullptr;
 }
 

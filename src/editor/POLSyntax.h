@@ -103,6 +103,8 @@ public:
     void OnTimer();
     // Scrolls box and gutter to the bar's position (the bar's Scroll, and Backspace).
     void ScrollToBar();
+    // Scrolls box and gutter by a line or a page (a click on the bar's arrows or track).
+    void StepBar(ScrollStep step);
 
     // Editing commands and text properties.
     void Copy();
@@ -204,6 +206,8 @@ private:
     // The gutter's numbers of a document coming back, as they were built.
     void RestoreGutter(const std::shared_ptr<LiveDocument>& gutter, const std::string& tag);
     void PlaceBoxes();
+    // Sets the bar to the box's scroll state, for a text of n + 1 lines.
+    void ShowOnBar(std::int32_t n, const ScrollInfo& info);
     void Signal(const char* name);
     // The whole lines a selection touches: from the first one's start to the
     // last one's end (its CR, or the end of the text).

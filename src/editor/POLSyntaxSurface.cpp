@@ -96,6 +96,12 @@ void POLSyntax::OnTimer() {
     textLines_.SetRedraw(true);
     textLines_.Refresh();
 
+    // While the user holds the thumb the bar is where the user has it; the
+    // box follows it, not the other way round.
+    if (!vScroll_.Held()) ShowOnBar(n, info);
+}
+
+void POLSyntax::ShowOnBar(std::int32_t n, const ScrollInfo& info) {
     // The bar holds 16-bit values and must never be handed an impossible set.
     // A state that does not fit (a long script scrolled in pixels) is divided
     // by the smallest whole factor that brings it into -32768..32767, and a drag
@@ -121,6 +127,38 @@ void POLSyntax::OnTimer() {
         vScroll_.SetMax(std::max<std::int16_t>(min, 1));
         vScroll_.SetValue(std::max<std::int16_t>(min, 0));
     }
+    // An arrow moves the thumb by a line, the track by the page in view.
+    const std::int32_t page = std::int32_t(std::min<std::uint32_t>(info.nPage, 0x7FFFFFFF));
+    const std::int32_t line = page / std::max(1, rtb_.VisibleLines());
+    vScroll_.SetSmallChange(std::max<std::int16_t>(1, scaled(line)));
+    vScroll_.SetLargeChange(std::max<std::int16_t>(1, scaled(page)));
+}
+
+void POLSyntax::StepBar(ScrollStep step) {
+    const std::int32_t page = std::max(1, rtb_.VisibleLines());
+    std::int32_t by = 0;
+    switch (step) {
+    case ScrollStep::LineUp:
+        by = -1;
+        break;
+    case ScrollStep::LineDown:
+        by = 1;
+        break;
+    case ScrollStep::PageUp:
+        by = -page;
+        break;
+    case ScrollStep::PageDown:
+        by = page;
+        break;
+    }
+    // From the line at the top, so that steps add up to whole lines whatever the
+    // bar's scale; the box stops at its ends.
+    const std::int64_t top = std::int64_t(rtb_.FirstVisibleLine()) + by;
+    rtb_.SetFirstVisibleLine(
+        std::int32_t(std::clamp<std::int64_t>(top, 0, std::max(0, rtb_.LineCount() - 1))));
+    textLines_.SetFirstVisibleLine(rtb_.FirstVisibleLine());
+    // The thumb shows where the text now stands, not a step of its own.
+    ShowOnBar(rtb_.TextLength() == 0 ? -1 : rtb_.LineCount() - 1, rtb_.GetVScrollInfo());
 }
 
 void POLSyntax::ScrollToBar() {

@@ -556,24 +556,82 @@ TEST(POLSyntaxTimer, DraggingTheThumbScrollsBoxAndGutter) {
     EXPECT_EQ(ed.lines.GetVScrollInfo().nPos, 25);
 }
 
-TEST(POLSyntaxTimer, BarFocusHoldsTheTimerSoArrowClicksStayUntilFocusLeaves) {
+TEST(POLSyntaxTimer, ArrowsScrollALineAndTheTrackAPageOfBoxAndGutter) {
+    Editor ed;
+    ed.rtb.SetText(Lines(50));
+    ed.timer.Fire(); // numbers the gutter
+    ed.rtb.SetVisibleLines(10);
+    ed.rtb.SetFirstVisibleLine(5);
+    ed.lines.SetFirstVisibleLine(5);
+    struct Case {
+        qm::ScrollStep step;
+        std::int32_t top;
+    };
+    const Case cases[] = {
+        {qm::ScrollStep::LineDown, 6},  {qm::ScrollStep::PageDown, 16}, {qm::ScrollStep::LineUp, 15},
+        {qm::ScrollStep::PageUp, 5},    {qm::ScrollStep::PageUp, 0},    {qm::ScrollStep::LineUp, 0},
+        {qm::ScrollStep::PageDown, 10},
+    };
+    for (const Case& c : cases) {
+        ed.bar.Click(c.step);
+        EXPECT_EQ(ed.rtb.FirstVisibleLine(), c.top) << int(c.step);
+        EXPECT_EQ(ed.lines.FirstVisibleLine(), c.top) << int(c.step);
+    }
+    // Clicks leave the timer running: nothing is waiting for the bar to give
+    // back a focus it never takes.
+    EXPECT_TRUE(ed.timer.Enabled());
+}
+
+TEST(POLSyntaxTimer, ClickingTheBarShowsWhereTheTextStandsAtOnce) {
+    // The bar shows the box's new position after a click, not the tick's old
+    // one or a step of its own.
+    struct LineBox : qm::test::ProbeTextBox {
+        void SetFirstVisibleLine(std::int32_t line) override {
+            ProbeTextBox::SetFirstVisibleLine(line);
+            ScrollInfo info = GetVScrollInfo();
+            info.nPos = FirstVisibleLine() * 20;
+            SetVScrollInfo(info);
+        }
+    };
+    LineBox rtb;
+    qm::HeadlessTextBox lines;
+    qm::HeadlessScrollBar bar;
+    qm::HeadlessTimer timer;
+    qm::HeadlessClipboard clip;
+    POLSyntax syn(rtb, lines, bar, timer, clip);
+    rtb.SetText(Lines(100));
+    rtb.SetVisibleLines(15);
+    rtb.SetVScrollInfo({0, 100 * 20 - 1, 15 * 20, 0});
+    ASSERT_TRUE(timer.Fire());
+    // A line's and a page's share of the box's positions.
+    EXPECT_EQ(bar.SmallChange(), 20);
+    EXPECT_EQ(bar.LargeChange(), 300);
+    bar.Click(qm::ScrollStep::LineDown);
+    EXPECT_EQ(bar.Value(), 20);
+    bar.Click(qm::ScrollStep::PageDown);
+    EXPECT_EQ(bar.Value(), 320);
+    EXPECT_GE(bar.Max(), bar.Value());
+    timer.Fire();
+    EXPECT_EQ(bar.Value(), 320);
+}
+
+TEST(POLSyntaxTimer, TheTickLeavesAHeldThumbWhereTheUserHasIt) {
     Editor ed;
     ed.rtb.SetText(Lines(50));
     ed.rtb.SetVScrollInfo({0, 2000, 300, 100});
     ed.timer.Fire();
     ASSERT_EQ(ed.bar.Value(), 100);
 
-    ed.bar.Focus();
-    EXPECT_FALSE(ed.timer.Enabled());
-    ed.bar.SetValue(150); // an arrow click: the bar alone moves
-    EXPECT_FALSE(ed.timer.Fire());
+    ed.bar.Hold(true);
+    ed.bar.Drag(150);
+    // The posted scroll has not arrived yet: the tick must not pull the thumb back.
+    EXPECT_TRUE(ed.timer.Fire());
     EXPECT_EQ(ed.bar.Value(), 150);
-    EXPECT_EQ(ed.rtb.GetVScrollInfo().nPos, 100);
-
-    ed.bar.Blur();
-    EXPECT_TRUE(ed.timer.Enabled());
+    ed.bar.Hold(false);
+    ed.rtb.ProcessPosted();
     ed.timer.Fire();
-    EXPECT_EQ(ed.bar.Value(), 100);
+    EXPECT_EQ(ed.bar.Value(), 150);
+    EXPECT_EQ(ed.lines.GetVScrollInfo().nPos, 150);
 }
 
 TEST(POLSyntaxSurface, EnabledIdlesTimerBarAndBoxAndSignals) {

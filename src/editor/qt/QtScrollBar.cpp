@@ -6,10 +6,31 @@
 namespace qm {
 
 QtScrollBar::QtScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-    // The bar takes the focus when clicked, so its owner can tell when the user works it.
-    setFocusPolicy(Qt::StrongFocus);
+    // Working the bar scrolls the script; the keys stay with the script.
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractSlider::valueChanged, this, [this] {
         if (isSliderDown() && Scroll) Scroll();
+    });
+    // Raised before the bar takes its own step: the owner sets the value where
+    // the text then stands, and the bar keeps that.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (!Step) return;
+        switch (action) {
+        case SliderSingleStepSub:
+            Step(ScrollStep::LineUp);
+            break;
+        case SliderSingleStepAdd:
+            Step(ScrollStep::LineDown);
+            break;
+        case SliderPageStepSub:
+            Step(ScrollStep::PageUp);
+            break;
+        case SliderPageStepAdd:
+            Step(ScrollStep::PageDown);
+            break;
+        default:
+            break;
+        }
     });
 }
 
@@ -43,16 +64,6 @@ void QtScrollBar::SetHeight(std::int32_t twips) {
 void QtScrollBar::Place() {
     setGeometry(TwipsToPixels(left_, logicalDpiX()), TwipsToPixels(top_, logicalDpiY()),
                 TwipsToPixels(width_, logicalDpiX()), TwipsToPixels(height_, logicalDpiY()));
-}
-
-void QtScrollBar::focusInEvent(QFocusEvent* event) {
-    QScrollBar::focusInEvent(event);
-    if (GotFocus) GotFocus();
-}
-
-void QtScrollBar::focusOutEvent(QFocusEvent* event) {
-    QScrollBar::focusOutEvent(event);
-    if (LostFocus) LostFocus();
 }
 
 } // namespace qm

@@ -8,8 +8,10 @@
 namespace qm {
 
 // Places and sizes are kept in twips as given and laid out in pixels at the
-// widget's logical resolution. Values set from code raise nothing; only a drag
-// of the thumb raises Scroll, as arrow and track clicks move the bar alone.
+// widget's logical resolution. Values set from code raise nothing; a drag of
+// the thumb raises Scroll, a click on an arrow or the track raises Step (and
+// again as the bar repeats it while held). The bar takes no keyboard focus: a
+// click on it leaves the caret where it was, in the script.
 class QtScrollBar : public QScrollBar, public ScrollBar {
 public:
     explicit QtScrollBar(QWidget* parent = nullptr);
@@ -20,7 +22,9 @@ public:
     void SetMax(std::int16_t v) override { setMaximum(v); }
     std::int16_t Value() const override;
     void SetValue(std::int16_t v) override { setValue(v); }
+    void SetSmallChange(std::int16_t v) override { setSingleStep(v); }
     void SetLargeChange(std::int16_t v) override { setPageStep(v); }
+    bool Held() const override { return isSliderDown(); }
 
     bool Enabled() const override { return isEnabled(); }
     void SetEnabled(bool on) override { setEnabled(on); }
@@ -32,10 +36,6 @@ public:
     void SetWidth(std::int32_t twips) override;
     std::int32_t Height() const override { return height_; }
     void SetHeight(std::int32_t twips) override;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Place();

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -329,6 +331,80 @@ TEST_F(POLSyntaxWidgetTest, TheWheelOverTheBarScrollsTheScript) {
     const int top = w.RTB().verticalScrollBar()->value();
     QTest::qWait(150);
     EXPECT_EQ(w.RTB().verticalScrollBar()->value(), top);
+}
+
+namespace {
+
+// Where a part of the bar (an arrow, the track above or below the thumb) stands now.
+QPoint PartOfBar(const QScrollBar& bar, QStyle::SubControl part) {
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = bar.orientation();
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.sliderPosition = bar.sliderPosition();
+    opt.sliderValue = bar.value();
+    opt.singleStep = bar.singleStep();
+    opt.pageStep = bar.pageStep();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, &bar).center();
+}
+
+} // namespace
+
+TEST_F(POLSyntaxWidgetTest, TheBarsArrowsScrollALineItsTrackAPageAndTheKeysStayInTheScript) {
+    w.syntax().SetText(Lines(300));
+    w.syntax().SetPosition(0);
+    QScrollBar& bar = w.VScroll();
+    ASSERT_TRUE(
+        WaitFor([&] { return bar.isVisible() && bar.maximum() > 1 && w.TextLines().LineCount() == 301; }));
+    ASSERT_EQ(w.RTB().FirstVisibleLine(), 0);
+    const int line = w.RTB().LinePixels();
+    const int page = static_cast<const qm::RichTextBox&>(w.RTB()).VisibleLines();
+    ASSERT_GT(page, 2);
+    EXPECT_EQ(bar.singleStep(), line);
+    EXPECT_EQ(bar.pageStep(), page * line);
+
+    const auto at = [&](int top) {
+        return w.RTB().FirstVisibleLine() == top && w.TextLines().FirstVisibleLine() == top &&
+               bar.value() == top * line;
+    };
+    const auto click = [&](QStyle::SubControl part) {
+        QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, PartOfBar(bar, part));
+    };
+    struct Case {
+        QStyle::SubControl part;
+        int top;
+    };
+    const Case cases[] = {
+        {QStyle::SC_ScrollBarAddLine, 1}, {QStyle::SC_ScrollBarAddLine, 2},
+        {QStyle::SC_ScrollBarSubLine, 1}, {QStyle::SC_ScrollBarAddPage, 1 + page},
+        {QStyle::SC_ScrollBarSubPage, 1}, {QStyle::SC_ScrollBarSubLine, 0},
+        {QStyle::SC_ScrollBarSubLine, 0},
+    };
+    for (const Case& c : cases) {
+        click(c.part);
+        EXPECT_TRUE(at(c.top)) << "part " << int(c.part) << ": box at " << w.RTB().FirstVisibleLine()
+                               << ", gutter at " << w.TextLines().FirstVisibleLine() << ", bar at "
+                               << bar.value() << ", wanted line " << c.top;
+        EXPECT_EQ(QApplication::focusWidget(), &w.RTB()) << "the click took the keys from the script";
+    }
+    // The ticks that follow leave the text where the clicks put it.
+    click(QStyle::SC_ScrollBarAddPage);
+    QTest::qWait(4 * qm::POLSyntax::ScrollInterval);
+    EXPECT_TRUE(at(page));
+
+    // An arrow held down goes on scrolling a line at a time, as the bar repeats it.
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, PartOfBar(bar, QStyle::SC_ScrollBarAddLine));
+    EXPECT_TRUE(WaitFor([&] { return w.RTB().FirstVisibleLine() >= page + 3; }));
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, PartOfBar(bar, QStyle::SC_ScrollBarAddLine));
+    const int held = w.RTB().FirstVisibleLine();
+    QTest::qWait(3 * qm::POLSyntax::ScrollInterval);
+    EXPECT_TRUE(at(held));
+    EXPECT_EQ(QApplication::focusWidget(), &w.RTB());
+    // Typing goes on in the script, at the caret.
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_EQ(w.RTB().TextRange(0, 7), "xline 1");
 }
 
 TEST(POLSyntaxWidgetKeys, TabAndShiftTabStayInTheScriptBox) {
