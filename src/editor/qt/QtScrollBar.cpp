@@ -3,17 +3,22 @@
 #include "base/Int16.h"
 #include "base/Twips.h"
 
+#include <utility>
+
 namespace qm {
 
 QtScrollBar::QtScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
     // Working the bar scrolls the script; the keys stay with the script.
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractSlider::valueChanged, this, [this] {
-        if (isSliderDown() && Scroll) Scroll();
+        if ((isSliderDown() || std::exchange(userMove_, false)) && Scroll) Scroll();
     });
     // Raised before the bar takes its own step: the owner sets the value where
     // the text then stands, and the bar keeps that.
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        // The thumb put under the pointer at the end of a held click on the
+        // track (or by a middle click) takes the text there as a drag does.
+        if (action == SliderMove && !isSliderDown()) userMove_ = sliderPosition() != value();
         if (!Step) return;
         switch (action) {
         case SliderSingleStepSub:

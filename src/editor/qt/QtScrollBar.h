@@ -41,6 +41,8 @@ private:
     void Place();
 
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    // The bar moves its thumb itself on the user's behalf, not on an arrow's or a page's step.
+    bool userMove_ = false;
 };
 
 } // namespace qm

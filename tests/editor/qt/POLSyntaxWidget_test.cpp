@@ -407,6 +407,31 @@ TEST_F(POLSyntaxWidgetTest, TheBarsArrowsScrollALineItsTrackAPageAndTheKeysStayI
     EXPECT_EQ(w.RTB().TextRange(0, 7), "xline 1");
 }
 
+TEST_F(POLSyntaxWidgetTest, TheTrackHeldDownPagesAndTheTextFollowsTheThumbToThePointer) {
+    w.syntax().SetText(Lines(400));
+    w.syntax().SetPosition(0);
+    QScrollBar& bar = w.VScroll();
+    ASSERT_TRUE(WaitFor([&] { return bar.maximum() > 1 && w.TextLines().LineCount() == 401; }));
+    // Near the pointer the bar stops paging and puts the thumb under it itself.
+    int placed = -1;
+    QObject::connect(&bar, &QAbstractSlider::actionTriggered, &bar, [&](int action) {
+        if (action == QAbstractSlider::SliderMove && !bar.isSliderDown()) placed = bar.sliderPosition();
+    });
+    // Low in the track, pages below the thumb.
+    const QPoint press(bar.width() / 2, bar.height() * 3 / 4);
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, press);
+    ASSERT_TRUE(WaitFor([&] { return placed >= 0; }, std::chrono::milliseconds(5000)));
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, press);
+    // The text goes where the thumb was put, and the ticks leave both there.
+    QTest::qWait(4 * qm::POLSyntax::ScrollInterval);
+    const int line = w.RTB().LinePixels();
+    EXPECT_LT(std::abs(bar.value() - placed), line)
+        << "the thumb went back from " << placed << " to " << bar.value();
+    EXPECT_EQ(bar.value(), w.RTB().FirstVisibleLine() * line);
+    EXPECT_EQ(w.TextLines().FirstVisibleLine(), w.RTB().FirstVisibleLine());
+    EXPECT_EQ(QApplication::focusWidget(), &w.RTB());
+}
+
 TEST(POLSyntaxWidgetKeys, TabAndShiftTabStayInTheScriptBox) {
     QWidget window;
     auto* before = new QLineEdit(&window);
