@@ -2,6 +2,7 @@
 #include "completion/qt/WorldUpdater.h"
 
 #include <QMetaObject>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace qm {
@@ -18,7 +19,9 @@ WorldUpdater::WorldUpdater(POLSyntax& editor, Workspace& workspace, QObject* par
         // it replaced): the last reading is of a text that is gone. Its names
         // must not be offered meanwhile, and a long script's world costs megabytes.
         const TextEdit edit = editor_.RTB().LastEdit();
-        if (edit.known && edit.start == 0 && edit.added == editor_.RTB().TextLength()) latest_.reset();
+        // A long script's world takes milliseconds to free: that is done on the pool, not in the switch.
+        if (edit.known && edit.start == 0 && edit.added == editor_.RTB().TextLength() && latest_)
+            QThreadPool::globalInstance()->start([gone = std::move(latest_)]() mutable { gone.reset(); });
         Invalidate();
     });
     // Found on whichever thread asked the workspace: back to this one.
