@@ -46,19 +46,32 @@ std::int64_t Now() {
         .count();
 }
 
-// The process that wrote a copy, from "<pid>-<id>.recovery".
-bool OwnerOf(const std::string& name, std::uint64_t& pid) {
+bool Digits(std::string_view text, std::uint64_t* value = nullptr) {
+    if (text.empty() || text.size() > 19) return false;
+    std::uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + std::uint64_t(c - '0');
+    }
+    if (value) *value = n;
+    return true;
+}
+
+// The process that wrote a copy, from "<pid>-<start mark>-<id>.recovery" (or
+// "<pid>-<id>.recovery" where the system told no mark, and from older builds).
+bool OwnerOf(const std::string& name, std::uint64_t& pid, std::string& mark) {
     if (name.size() <= Extension.size() ||
         name.compare(name.size() - Extension.size(), Extension.size(), Extension) != 0)
         return false;
-    const std::size_t dash = name.find('-');
-    if (dash == 0 || dash == std::string::npos || dash > 19) return false;
-    pid = 0;
-    for (std::size_t i = 0; i < dash; ++i) {
-        if (name[i] < '0' || name[i] > '9') return false;
-        pid = pid * 10 + std::uint64_t(name[i] - '0');
-    }
-    return true;
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - Extension.size());
+    const std::size_t first = stem.find('-');
+    const std::size_t last = stem.rfind('-');
+    if (first == std::string_view::npos || !Digits(stem.substr(0, first), &pid) ||
+        !Digits(stem.substr(last + 1)))
+        return false;
+    mark.assign(stem.substr(first + 1, last > first ? last - first - 1 : 0));
+    return mark.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz.") == std::string::npos &&
+           (last == first || !mark.empty());
 }
 
 } // namespace
@@ -67,11 +80,21 @@ RecoveryCopies::RecoveryCopies(std::string folder)
     : RecoveryCopies(std::move(folder), platform::ProcessId()) {}
 
 RecoveryCopies::RecoveryCopies(std::string folder, std::uint64_t pid)
-    : folder_(std::move(folder)), pid_(pid) {}
+    : folder_(std::move(folder)), pid_(pid), mark_(platform::ProcessStartMark(pid)) {}
 
 std::string RecoveryCopies::FileFor(std::uint64_t id) const {
-    return folder_ + platform::PathSeparator + std::to_string(pid_) + "-" + std::to_string(id) +
-           std::string(Extension);
+    return folder_ + platform::PathSeparator + std::to_string(pid_) + "-" +
+           (mark_.empty() ? "" : mark_ + "-") + std::to_string(id) + std::string(Extension);
+}
+
+bool RecoveryCopies::WriterIsGone(std::uint64_t pid, const std::string& mark) const {
+    // This process wrote only what bears its mark (or no mark, where it has none).
+    if (pid == pid_) return mark != mark_;
+    if (!platform::ProcessIsRunning(pid)) return true;
+    // Running: the same process, unless it started at another moment. Where the
+    // system will not say, or the copy does not say, it may be: left alone.
+    const std::string now = mark.empty() ? std::string() : platform::ProcessStartMark(pid);
+    return !now.empty() && now != mark;
 }
 
 std::string RecoveryCopies::Encode(const std::string& path, const std::string& name, std::int64_t time,
@@ -155,7 +178,8 @@ std::vector<LeftWork> RecoveryCopies::Left() const {
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         const std::string name = entry.path().filename().string();
         std::uint64_t pid = 0;
-        if (!OwnerOf(name, pid) || pid == pid_ || platform::ProcessIsRunning(pid)) continue;
+        std::string mark;
+        if (!OwnerOf(name, pid, mark) || !WriterIsGone(pid, mark)) continue;
         LeftWork work;
         work.file = folder_ + platform::PathSeparator + name;
         const platform::ReadResult read = platform::ReadWholeFile(work.file);

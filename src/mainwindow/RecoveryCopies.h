@@ -29,9 +29,11 @@ struct LeftWork {
     std::string text;
 };
 
-// One file a document in `folder`, named after the process and the document
-// ("<pid>-<id>.recovery"), written safely (never half a copy). Failures are
-// returned as a message naming the file; nothing here throws.
+// One file a document in `folder`, named after the process (its id and the
+// mark of when it started, which no later process of that id shares) and the
+// document ("<pid>-<mark>-<id>.recovery"; "<pid>-<id>.recovery" where the system
+// tells no mark, as older builds wrote them all), written safely (never half a
+// copy). Failures are returned as a message naming the file; nothing here throws.
 class RecoveryCopies {
 public:
     explicit RecoveryCopies(std::string folder);
@@ -50,7 +52,8 @@ public:
     // Removes every copy of this run: it ended with nothing unsaved.
     void RemoveAll();
 
-    // The copies of runs that are over (their process is gone), oldest first.
+    // The copies of runs that are over (their process is gone, though another
+    // may have its id now), oldest first; never those of a running copy.
     std::vector<LeftWork> Left() const;
     // Removes a left copy once it was restored or discarded.
     std::string Discard(const LeftWork& work);
@@ -66,9 +69,11 @@ private:
         std::uint64_t digest = 0;
     };
     std::string FileFor(std::uint64_t id) const;
+    bool WriterIsGone(std::uint64_t pid, const std::string& mark) const;
 
     std::string folder_;
     std::uint64_t pid_;
+    std::string mark_;
     std::map<std::uint64_t, Copy> copies_;
 };
 

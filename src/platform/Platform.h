@@ -46,6 +46,11 @@ std::vector<std::string> CommandLineFiles(int argc, const char* const* argv);
 // when the system will not say, so that nothing of a live process is taken).
 std::uint64_t ProcessId();
 bool ProcessIsRunning(std::uint64_t pid);
+// What tells the running process `pid` apart from every other that had or will
+// have its id: when it started (Linux: in clock ticks since boot, and which boot),
+// as digits, lower-case letters and dots. "" when it is gone or the system will
+// not say.
+std::string ProcessStartMark(std::uint64_t pid);
 
 enum class KeyLamp { Off, On, Unknown };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace qm {
 namespace {
@@ -91,6 +92,46 @@ TEST(RecoveryCopies, ARunningCopyKeepsItsOwnAndOnlyRewritesWhatMoved) {
     ASSERT_EQ(copies.Keep(Work({{3, "/s/c.src", "c.src", "three"}})), "");
     copies.RemoveAll();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0);
+}
+
+// Two copies of the program at once: neither offers (nor removes) what the
+// other, still running, keeps; what a run that is over left is offered, though
+// the system has given its id to a running process since (this very one, even).
+TEST(RecoveryCopies, OnlyWhatAWriterThatIsGoneLeftIsOffered) {
+    TempDir dir;
+    const std::string folder = dir / "recovery";
+    const std::string pid = std::to_string(platform::ProcessId());
+    ASSERT_FALSE(platform::ProcessStartMark(platform::ProcessId()).empty());
+    RecoveryCopies running(folder);
+    ASSERT_EQ(running.Keep(Work({{1, "/s/open.src", "open.src", "being edited"}})), "");
+    const auto leave = [&](const std::string& file, const std::string& text) {
+        test::WriteBytes(folder + "/" + file, RecoveryCopies::Encode("", text, 5, text));
+    };
+    // An earlier process of this id (it started at another moment), and one of
+    // an older build that named its copies by id alone.
+    leave(pid + "-0.0-1.recovery", "earlier");
+    leave(pid + "-2.recovery", "older build");
+    leave("99999999-1.recovery", "gone");
+    const auto names = [](const std::vector<LeftWork>& left) {
+        std::multiset<std::string> found;
+        for (const LeftWork& work : left)
+            found.insert(work.name);
+        return found;
+    };
+    // Another copy starting now sees this running one's work as taken, and the
+    // older build's copy too: it cannot tell its writer from this process.
+    RecoveryCopies another(folder, GonePid - 1);
+    EXPECT_EQ(names(another.Left()), (std::multiset<std::string>{"earlier", "gone"}));
+    another.RemoveAll();
+    // This process knows it wrote neither of the copies under its id.
+    EXPECT_EQ(names(running.Left()), (std::multiset<std::string>{"earlier", "gone", "older build"}));
+    // Its own copies of documents 1 and 2 are written beside them, not over them.
+    ASSERT_EQ(running.Keep(
+                  Work({{1, "/s/open.src", "open.src", "edited more"}, {2, "/s/b.src", "b.src", "second"}})),
+              "");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 5);
+    EXPECT_EQ(names(running.Left()), (std::multiset<std::string>{"earlier", "gone", "older build"}));
+    EXPECT_EQ(names(another.Left()), (std::multiset<std::string>{"earlier", "gone"}));
 }
 
 // Anything in the folder that is no copy of ours is left alone and not offered.

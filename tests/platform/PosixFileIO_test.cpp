@@ -551,6 +551,51 @@ TEST(PosixFileIO, AKilledProcessNotYetCollectedIsNotRunning) {
     EXPECT_FALSE(qm::platform::ProcessIsRunning(std::uint64_t(child)));
 }
 
+// What tells a process apart from a later one given its id: steady while it
+// runs, whatever name it gives itself (brackets and spaces included), and gone
+// with it, even before its parent collects it.
+TEST(PosixFileIO, AProcessStartMarkIsSteadyWhileItRunsAndGoesWithIt) {
+    const std::string own = qm::platform::ProcessStartMark(qm::platform::ProcessId());
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(qm::platform::ProcessStartMark(qm::platform::ProcessId()), own);
+    EXPECT_EQ(own.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz."), std::string::npos) << own;
+    int renamed[2], done[2];
+    ASSERT_EQ(::pipe(renamed), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(done[1]);
+        char c = 0;
+        // Waits to be looked at, then takes a name that fools a reader stopping at its first ')'.
+        if (::read(done[0], &c, 1) != 1) ::_exit(1);
+        const char name[] = "a) Z 1 2 3";
+        std::ofstream("/proc/self/comm") << name;
+        if (::write(renamed[1], "r", 1) != 1) ::_exit(1);
+        while (::read(done[0], &c, 1) == 1) {
+        }
+        ::_exit(0);
+    }
+    const std::string mark = qm::platform::ProcessStartMark(std::uint64_t(child));
+    ASSERT_FALSE(mark.empty());
+    // Started in this boot, as this process was.
+    EXPECT_EQ(mark.substr(mark.find('.')), own.substr(own.find('.')));
+    char c = 0;
+    ASSERT_EQ(::write(done[1], "n", 1), 1);
+    ASSERT_EQ(::read(renamed[0], &c, 1), 1);
+    EXPECT_EQ(ReadBytes("/proc/" + std::to_string(child) + "/comm"), "a) Z 1 2 3\n");
+    EXPECT_TRUE(qm::platform::ProcessIsRunning(std::uint64_t(child)));
+    EXPECT_EQ(qm::platform::ProcessStartMark(std::uint64_t(child)), mark);
+    ::close(done[1]);
+    for (int i = 0; i < 200 && qm::platform::ProcessIsRunning(std::uint64_t(child)); ++i)
+        ::usleep(10000);
+    EXPECT_EQ(qm::platform::ProcessStartMark(std::uint64_t(child)), ""); // a zombie
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(qm::platform::ProcessStartMark(std::uint64_t(child)), "");
+    for (int fd : {renamed[0], renamed[1], done[0]})
+        ::close(fd);
+}
+
 // Pipes and devices are refused at once with a message, never waited on.
 TEST(PosixFileIO, OnlyRegularFilesAreOpened) {
     TempDir dir;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace qm::platform {
@@ -58,6 +59,29 @@ KeyLamp NamedLamp(const Xlib& xlib, void* display, const char* name) {
     int real = 0;
     if (!xlib.getNamedIndicator(display, atom, &index, &state, nullptr, &real)) return KeyLamp::Unknown;
     return state ? KeyLamp::On : KeyLamp::Off;
+}
+
+// The fields of /proc/<pid>/stat after the program's name (which may itself
+// hold spaces and brackets), the state first; none where there is no such file.
+std::vector<std::string> StatFields(std::uint64_t pid) {
+    std::vector<std::string> fields;
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!file) return fields;
+    std::string line;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        line.append(buffer, n);
+    std::fclose(file);
+    const std::size_t name = line.rfind(')');
+    if (name == std::string::npos) return fields;
+    for (std::size_t at = name + 1; at < line.size();) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\n'))
+            ++at;
+        const std::size_t end = line.find_first_of(" \n", at);
+        if (at < line.size()) fields.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return fields;
 }
 
 } // namespace
@@ -160,13 +184,27 @@ bool ProcessIsRunning(std::uint64_t pid) {
     if (pid == 0 || pid > 0x7fffffff) return false;
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return false;
     // A killed process whose parent has not collected it yet runs no more.
-    if (std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r")) {
-        char state = 0;
-        const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
-        std::fclose(stat);
-        if (read == 1 && (state == 'Z' || state == 'X')) return false;
+    const std::vector<std::string> stat = StatFields(pid);
+    return stat.empty() || (stat[0] != "Z" && stat[0] != "X");
+}
+
+std::string ProcessStartMark(std::uint64_t pid) {
+    if (!ProcessIsRunning(pid)) return "";
+    // Its start time is field 22 of the line, the 20th after the name.
+    const std::vector<std::string> stat = StatFields(pid);
+    if (stat.size() < 20 || stat[19].empty() ||
+        !std::all_of(stat[19].begin(), stat[19].end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return "";
+    std::string mark = stat[19];
+    // Ticks count from boot: which boot tells a process of an earlier one apart.
+    std::string boot;
+    if (std::FILE* file = std::fopen("/proc/sys/kernel/random/boot_id", "r")) {
+        for (int c; (c = std::fgetc(file)) != EOF && boot.size() < 16;)
+            if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) boot.push_back(char(c));
+        std::fclose(file);
     }
-    return true;
+    if (!boot.empty()) mark += "." + boot;
+    return mark;
 }
 
 } // namespace qm::platform

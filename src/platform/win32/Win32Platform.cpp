@@ -5,6 +5,7 @@
 #include "platform/win32/Win32Api.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace qm::platform {
@@ -72,6 +73,21 @@ bool ProcessIsRunning(std::uint64_t pid) {
     const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
     CloseHandle(process);
     return running;
+}
+
+std::string ProcessStartMark(std::uint64_t pid) {
+    if (pid == 0 || pid > 0xffffffffu) return "";
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process) return "";
+    // Its creation time, in 100 ns steps since 1601: no two processes of one id share it.
+    FILETIME created{}, exited{}, kernel{}, user{};
+    DWORD code = 0;
+    std::string mark;
+    if (GetExitCodeProcess(process, &code) && code == STILL_ACTIVE &&
+        GetProcessTimes(process, &created, &exited, &kernel, &user))
+        mark = std::to_string((std::uint64_t(created.dwHighDateTime) << 32) | created.dwLowDateTime);
+    CloseHandle(process);
+    return mark;
 }
 
 } // namespace qm::platform

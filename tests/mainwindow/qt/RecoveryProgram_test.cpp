@@ -223,6 +223,44 @@ TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
     EXPECT_EQ(test::ReadBytes(script), "program main()\nendprogram\n");
 }
 
+// Two copies at once: the second is offered nothing the first, still running,
+// keeps; once the first is killed, the next copy to start offers its work.
+TEST_F(RealProgram, ASecondCopyIsNotOfferedWhatTheFirstIsEditing) {
+    const std::string script = dir / "a.src";
+    WriteBytes(script, "program main()\nendprogram\n");
+    Start({script});
+    ASSERT_EQ(Xdotool("search --sync --onlyvisible --name 'a.src'"), 0) << "the window did not show";
+    bool copied = false;
+    for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
+        const std::string window = Xdotool("search --onlyvisible --name 'a.src'", true);
+        Xdotool("windowfocus --sync " + window.substr(0, window.find('\n')));
+        std::this_thread::sleep_for(300ms);
+        Xdotool("type --delay 30 zzfirst");
+        copied = Eventually([&] { return !CopiesHolding("zzfirst").empty(); }, 6000ms);
+    }
+    ASSERT_TRUE(copied) << "no copy after the pause";
+    const pid_t first = program;
+    const auto windowsOf = [&](pid_t pid) {
+        const std::string windows =
+            Xdotool("search --all --onlyvisible --pid " + std::to_string(pid) + " --name Quillmark", true);
+        return std::count(windows.begin(), windows.end(), '\n');
+    };
+    Start({});
+    const pid_t second = program;
+    EXPECT_TRUE(Eventually([&] { return windowsOf(second) >= 1; })) << "the second copy did not show";
+    std::this_thread::sleep_for(1500ms); // well past the moment it would ask
+    EXPECT_EQ(windowsOf(second), 1) << "the second copy asked about the first one's work";
+    EXPECT_EQ(CopiesHolding("zzfirst").size(), 1u);
+
+    ::kill(first, SIGKILL);
+    ASSERT_TRUE(WaitFor(first, 5000ms));
+    Start({});
+    EXPECT_TRUE(Eventually([&] { return windowsOf(program) >= 2; })) << "nothing was offered";
+    EXPECT_EQ(windowsOf(second), 1);
+    ::kill(second, SIGKILL);
+    ::waitpid(second, nullptr, 0);
+}
+
 } // namespace
 } // namespace qm
 
