@@ -140,7 +140,6 @@ void BM_DocumentsSwitch(benchmark::State& state) {
     FirstPaint(*edit);
     settle();
     TimedSums sums;
-    double plainSeconds = 0;
     for (auto _ : state) {
         const std::int32_t to = window.Shown() == 1 ? 2 : 1;
         const Timed t = TimeToPainted(window, [&] { Click(*window.form->TabStripWidget()->Label(to - 1)); });
@@ -150,16 +149,21 @@ void BM_DocumentsSwitch(benchmark::State& state) {
             state.SkipWithError("the click did not switch");
             break;
         }
-
-        const Stopwatch plainWatch;
-        edit->setPlainText(texts[to - 1]);
-        FirstPaint(*edit);
-        plainSeconds += plainWatch.Seconds();
     }
     if (!window.prompts.errors.empty()) state.SkipWithError(window.prompts.errors.front().c_str());
     sums.Report(state);
-    state.counters["plain_ms"] =
-        Ms(plainSeconds / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+    // The yardstick's rounds come after the switches, not between them: its
+    // reload of the whole text churns the caches and the heap, a weight
+    // QScintilla's switch, timed alone, does not carry either.
+    const auto rounds = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    double plainSeconds = 0;
+    for (benchmark::IterationCount i = 0; i < rounds; ++i) {
+        const Stopwatch plainWatch;
+        edit->setPlainText(texts[std::size_t(i % 2)]);
+        FirstPaint(*edit);
+        plainSeconds += plainWatch.Seconds();
+    }
+    state.counters["plain_ms"] = Ms(plainSeconds / double(rounds));
 
     // Where a switch goes, once, after the timed ones: the shown script written
     // out as RTF, that RTF parsed alone, and loaded into the editor and painted.
