@@ -5,6 +5,9 @@
 #include "editor/qt/POLSyntaxWidget.h"
 #include "editor/qt/QtScriptView.h"
 
+#include "../../qt/WidgetTestSupport.h"
+#include "ViewTestSupport.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -14,54 +17,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
 
 namespace qm {
 namespace {
 
-std::string NumberedLines(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i) {
-        if (i > 1) s += "\r\n";
-        s += "line " + std::to_string(i);
-    }
-    return s;
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
-// Runs the event loop until done() holds or a second has passed.
-bool WaitFor(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-void Type(const char* text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
+using test::Key;
+using test::NumberedLines;
+using test::Settle;
+using test::ShowWithTheKeys;
+using test::Type;
 
 class ViewScreen : public testing::Test {
 protected:
-    void SetUp() override {
-        box.resize(400, 300);
-        box.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        box.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-        box.SetFocus();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ShowWithTheKeys(box)); }
     // How far the line's text reaches, in the text's own pixels (the view scrolled or not).
     int LineWidth(std::int32_t line) {
         const std::int32_t end = box.LineEndOf(box.PositionOfLine(line));
@@ -303,7 +272,7 @@ protected:
 // text either.
 TEST_F(Control, TheBottomRowShowsItsNumberAsFarAsItsTextShows) {
     w.syntax().SetText(NumberedLines(300));
-    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 301; }));
+    ASSERT_TRUE(test::WaitFor([&] { return w.TextLines().LineCount() == 301; }));
     const int line = w.RTB().LinePixels();
     const int frame = w.height() - w.RTB().viewport()->height();
     const int n = 12;
@@ -348,7 +317,7 @@ TEST_F(Control, TheNumbersStandLevelWithTheirLinesToTheDevicePixel) {
     for (int i = 1; i <= 200; ++i)
         text += (i > 1 ? "\r\n" : "") + std::to_string(i);
     w.syntax().SetText(text);
-    ASSERT_TRUE(WaitFor([&] { return w.TextLines().LineCount() == 201; }));
+    ASSERT_TRUE(test::WaitFor([&] { return w.TextLines().LineCount() == 201; }));
     w.RTB().clearFocus(); // no caret among the numbers
     for (const int top : {0, 37, 150}) {
         w.RTB().verticalScrollBar()->setValue(top);

@@ -5,6 +5,7 @@
 #include "editor/qt/POLSyntaxWidget.h"
 
 #include "../../qt/WidgetTestSupport.h"
+#include "ViewTestSupport.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -19,21 +20,12 @@
 namespace qm {
 namespace {
 
-// A key as a user types it: press and release go to the widget with the focus.
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
+using test::Key;
+using test::ShowWithTheKeys;
 
 class ViewInUse : public testing::Test {
 protected:
-    void SetUp() override {
-        box.resize(400, 300);
-        box.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        box.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-        box.SetFocus();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(ShowWithTheKeys(box)); }
     QPoint PointOf(std::int32_t pos) const { return box.PositionRect(pos).center() + QPoint(1, 0); }
 
     QtScriptView box;

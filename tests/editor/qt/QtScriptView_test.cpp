@@ -9,6 +9,7 @@
 
 #include "../RichTextBoxContract.h"
 #include "BoxDifferential.h"
+#include "ViewTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,19 +43,11 @@ TEST(QtScriptView, AgreesWithTheHeadlessBoxOnRandomScriptsAndEdits) {
 constexpr Colour Red = RGB(255, 0, 0);
 constexpr Colour Blue = RGB(0, 0, 255);
 
-std::string NumberedLines(int n) {
-    std::string s;
-    for (int i = 1; i <= n; ++i) {
-        if (i > 1) s += "\r\n";
-        s += "line " + std::to_string(i);
-    }
-    return s;
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+using test::Key;
+using test::NumberedLines;
+using test::Settle;
+using test::ShowWithTheKeys;
+using test::Type;
 
 int PixelsLike(const QImage& img, bool (*match)(QColor)) {
     int n = 0;
@@ -70,23 +63,10 @@ bool Bluish(QColor c) {
     return c.blue() > 200 && c.red() < 80 && c.green() < 80;
 }
 
-// A key as a user types it: press and release go to the widget with the focus.
-void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-void Type(const char* text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
-
 class View : public testing::Test {
 protected:
     void SetUp() override {
-        box.resize(400, 300);
-        box.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        box.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-        box.SetFocus();
+        ASSERT_NO_FATAL_FAILURE(ShowWithTheKeys(box));
         connections.push_back(box.Change.Connect([this] { ++changes; }));
     }
     QPoint PointOf(std::int32_t pos) {
