@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -80,14 +81,31 @@ class RealProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool on the PATH";
-        for (int n = 150; n < 250 && display.empty(); ++n)
-            if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                display = ":" + std::to_string(n);
+        // Tests run side by side can see the same number free: a display is ours once its lock names our
+        // server, and a server that found the number taken ends, so the next is tried.
+        for (int n = 150; n < 250 && display.empty(); ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists(lock)) continue;
+            const std::string name = ":" + std::to_string(n);
+            const pid_t server = Spawn({"Xvfb", name, "-screen", "0", "1280x900x24", "-nolisten", "tcp"}, {});
+            ASSERT_GT(server, 0);
+            const auto ours = [&] {
+                std::ifstream in(lock);
+                long pid = 0;
+                return in >> pid && pid == server && fs::exists(socket);
+            };
+            bool ended = false;
+            Eventually([&] { return ours() || (ended = WaitFor(server, 1ms).has_value()); });
+            if (!ended && ours()) {
+                xvfb = server;
+                display = name;
+            } else if (!ended) {
+                ::kill(server, SIGTERM);
+                WaitFor(server, 2000ms);
+            }
+        }
         ASSERT_FALSE(display.empty());
-        xvfb = Spawn({"Xvfb", display, "-screen", "0", "1280x900x24", "-nolisten", "tcp"}, {});
-        ASSERT_GT(xvfb, 0);
-        ASSERT_TRUE(Eventually([&] { return fs::exists("/tmp/.X11-unix/X" + display.substr(1)); }));
         // Away from a build tree, the program keeps its settings in the user's folders.
         fs::create_directories(dir.path() / "bin");
         fs::copy_file(QM_APP_PATH, dir / "bin/quillmark");
