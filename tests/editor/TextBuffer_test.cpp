@@ -11,6 +11,23 @@
 namespace qm {
 namespace {
 
+// One random edit of the buffer and of the string beside it: an erase, a
+// few bytes typed, or now and then a paste far larger than the gap.
+template <class Uniform> void RandomEdit(TextBuffer& buffer, std::string& want, Uniform& uniform) {
+    const int size = int(want.size());
+    const int pos = uniform(0, size);
+    if (uniform(0, 2) == 0 && size > 0) {
+        const int count = uniform(0, std::min(size - pos, 40));
+        buffer.Erase(pos, count);
+        want.erase(std::size_t(pos), std::size_t(count));
+    } else {
+        const std::string bytes(std::size_t(uniform(0, 1) ? uniform(1, 3) : uniform(100, 9000)),
+                                char(uniform(0, 255)));
+        buffer.Insert(pos, bytes);
+        want.insert(std::size_t(pos), bytes);
+    }
+}
+
 TEST(TextBuffer, EditsAndRangesAgreeWithAPlainString) {
     std::mt19937 rng(5);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -18,19 +35,7 @@ TEST(TextBuffer, EditsAndRangesAgreeWithAPlainString) {
     std::string want = "if x\r\n  print(1);\r\nendif";
     buffer.Assign(want);
     for (int round = 0; round < 3000; ++round) {
-        const int size = int(want.size());
-        const int pos = uniform(0, size);
-        if (uniform(0, 2) == 0 && size > 0) {
-            const int count = uniform(0, std::min(size - pos, 40));
-            buffer.Erase(pos, count);
-            want.erase(std::size_t(pos), std::size_t(count));
-        } else {
-            // Now and then a paste far larger than the gap.
-            const std::string bytes(std::size_t(uniform(0, 1) ? uniform(1, 3) : uniform(100, 9000)),
-                                    char(uniform(0, 255)));
-            buffer.Insert(pos, bytes);
-            want.insert(std::size_t(pos), bytes);
-        }
+        RandomEdit(buffer, want, uniform);
         ASSERT_EQ(buffer.Size(), int(want.size()));
         const int from = uniform(0, int(want.size()));
         const int count = uniform(0, int(want.size()) - from);
@@ -59,20 +64,11 @@ TEST(TextBuffer, SharedTextStaysAsItWasWhileTheBufferGoesOnChanging) {
     for (int round = 0; round < 400; ++round) {
         if (round % 7 == 0) held.emplace_back(buffer.Share(), want);
         if (round % 50 == 49) held.erase(held.begin(), held.begin() + std::ptrdiff_t(held.size() / 2));
-        const int size = int(want.size());
-        const int pos = uniform(0, size);
         if (round % 97 == 96) {
             want = std::string(std::size_t(uniform(0, 3000)), 'z');
             buffer.Assign(want);
-        } else if (uniform(0, 2) == 0 && size > 0) {
-            const int count = uniform(0, std::min(size - pos, 40));
-            buffer.Erase(pos, count);
-            want.erase(std::size_t(pos), std::size_t(count));
         } else {
-            const std::string bytes(std::size_t(uniform(0, 1) ? uniform(1, 3) : uniform(100, 9000)),
-                                    char(uniform(0, 255)));
-            buffer.Insert(pos, bytes);
-            want.insert(std::size_t(pos), bytes);
+            RandomEdit(buffer, want, uniform);
         }
         ASSERT_EQ(buffer.Range(0, buffer.Size()), want) << round;
         for (const auto& [shared, then] : held)
