@@ -127,16 +127,21 @@ TEST_F(ViewInUse, TheBlockCaretOfTypingOverLeavesItsCharacterReadable) {
     EXPECT_GT(page, caret.height()) << "the M under the block does not show";
 }
 
-// The line and column the status bar shows are the caret's, at whichever end of the selection the user moves
-// it, as Kate and VS Code show them: selecting down with Shift+Down shows the line reached.
-TEST(ScriptViewPlace, TheLineAndColumnShownAreTheCaretsAtEitherEndOfASelection) {
-    POLSyntaxWidget w;
+// The whole control shown in an active window, its script box with the keys.
+void ShowWithTheKeys(POLSyntaxWidget& w) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.RTB().setFocus();
     ASSERT_TRUE(test::WaitFor([&] { return w.RTB().hasFocus(); }));
+}
+
+// The line and column the status bar shows are the caret's, at whichever end of the selection the user moves
+// it, as Kate and VS Code show them: selecting down with Shift+Down shows the line reached.
+TEST(ScriptViewPlace, TheLineAndColumnShownAreTheCaretsAtEitherEndOfASelection) {
+    POLSyntaxWidget w;
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheKeys(w));
     w.RTB().SetText("ab\r\ncdef\r\ngh");
     w.RTB().SetSelStart(1);
     Key(Qt::Key_Down, Qt::ShiftModifier);
@@ -154,12 +159,7 @@ TEST(ScriptViewPlace, TheLineAndColumnShownAreTheCaretsAtEitherEndOfASelection) 
 // a selection made backwards goes on growing backwards with Shift+Left, as it would have without the switch.
 TEST(ScriptViewPlace, ADocumentShownAgainKeepsTheCaretAtTheEndOfTheSelectionItWasAt) {
     POLSyntaxWidget w;
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.RTB().setFocus();
-    ASSERT_TRUE(test::WaitFor([&] { return w.RTB().hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(ShowWithTheKeys(w));
     w.RTB().SetText("one two three");
     w.RTB().SetSelStart(7);
     Key(Qt::Key_Left, Qt::ShiftModifier);

@@ -166,6 +166,18 @@ protected:
         return found;
     }
     std::string Pid() const { return std::to_string(program) + "-"; }
+    // Types text into a.src's window once it has the focus, asked again should the first keys go nowhere;
+    // whether a recovery copy came to hold it.
+    bool TypeUntilCopied(const std::string& text) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::string window = Xdotool("search --onlyvisible --name 'a.src'", true);
+            Xdotool("windowfocus --sync " + window.substr(0, window.find('\n')));
+            std::this_thread::sleep_for(300ms);
+            Xdotool("type --delay 30 " + text);
+            if (Eventually([&] { return !CopiesHolding(text).empty(); }, 6000ms)) return true;
+        }
+        return false;
+    }
 
     TempDir dir;
     std::string display;
@@ -178,16 +190,7 @@ TEST_F(RealProgram, KilledMidEditTheTypedTextComesBackAtTheNextStart) {
     WriteBytes(script, "program main()\nendprogram\n");
     Start({script});
     ASSERT_EQ(Xdotool("search --sync --onlyvisible --name 'a.src'"), 0) << "the window did not show";
-    // Typed into the window once it has the focus (asked again should the first keys go nowhere).
-    bool copied = false;
-    for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
-        const std::string window = Xdotool("search --onlyvisible --name 'a.src'", true);
-        Xdotool("windowfocus --sync " + window.substr(0, window.find('\n')));
-        std::this_thread::sleep_for(300ms);
-        Xdotool("type --delay 30 zzkilled");
-        copied = Eventually([&] { return !CopiesHolding("zzkilled").empty(); }, 6000ms);
-    }
-    ASSERT_TRUE(copied) << "no copy after the pause";
+    ASSERT_TRUE(TypeUntilCopied("zzkilled")) << "no copy after the pause";
     ::kill(program, SIGKILL);
     ASSERT_TRUE(WaitFor(program, 5000ms));
     program = -1;
@@ -248,15 +251,7 @@ TEST_F(RealProgram, ASecondCopyIsNotOfferedWhatTheFirstIsEditing) {
     WriteBytes(script, "program main()\nendprogram\n");
     Start({script});
     ASSERT_EQ(Xdotool("search --sync --onlyvisible --name 'a.src'"), 0) << "the window did not show";
-    bool copied = false;
-    for (int attempt = 0; attempt < 3 && !copied; ++attempt) {
-        const std::string window = Xdotool("search --onlyvisible --name 'a.src'", true);
-        Xdotool("windowfocus --sync " + window.substr(0, window.find('\n')));
-        std::this_thread::sleep_for(300ms);
-        Xdotool("type --delay 30 zzfirst");
-        copied = Eventually([&] { return !CopiesHolding("zzfirst").empty(); }, 6000ms);
-    }
-    ASSERT_TRUE(copied) << "no copy after the pause";
+    ASSERT_TRUE(TypeUntilCopied("zzfirst")) << "no copy after the pause";
     const pid_t first = program;
     const auto windowsOf = [&](pid_t pid) {
         const std::string windows =
